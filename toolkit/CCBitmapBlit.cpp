@@ -1,0 +1,121 @@
+#include "toolkit/CCBitmap.h"
+
+// Integer compositing of one source region into a 32-bit target. Byte 3 of a target
+// pixel is never written.
+
+namespace
+{
+
+struct Channels
+{
+    // Target byte that receives source byte k (B, G, R), and the tint component for it.
+    u32 out[3];
+    u32 tint[3];
+};
+
+Channels MakeChannels(bool targetFlipped, const u8 tint[3])
+{
+    Channels c{};
+    for (u32 k = 0; k < 3; ++k)
+    {
+        c.out[k] = targetFlipped ? 2 - k : k;
+        c.tint[k] = tint ? tint[2 - k] : 0;
+    }
+    return c;
+}
+
+inline u8 HighByte(u32 x) { return static_cast<u8>((x >> 8) & 255); }
+
+// Every source counts as premultiplied here: opaque pixels are copied and transparent ones skipped.
+template <bool TargetFlipped>
+void PlainRow32(u8* d, const u8* s, i32 w)
+{
+    constexpr u32 o0 = TargetFlipped ? 2 : 0;
+    constexpr u32 o2 = TargetFlipped ? 0 : 2;
+    for (i32 i = 0; i < w; ++i, d += 4, s += 4)
+    {
+        const u32 a = s[3];
+        if (a == 0)
+            continue;
+        if (a == 255)
+        {
+            d[o0] = s[0];
+            d[1] = s[1];
+            d[o2] = s[2];
+            continue;
+        }
+        const u32 inv = 255 - a;
+        d[o0] = static_cast<u8>(((d[o0] * inv) >> 8) + s[0]);
+        d[1] = static_cast<u8>(((d[1] * inv) >> 8) + s[1]);
+        d[o2] = static_cast<u8>(((d[o2] * inv) >> 8) + s[2]);
+    }
+}
+
+void GeneralRow32(u8* d, const u8* s, i32 w, const CCBitmap& source, u32 alpha, bool tinted, const Channels& ch)
+{
+    for (i32 i = 0; i < w; ++i, d += 4, s += 4)
+    {
+        const u32 pa = source.ignoreSourceAlpha ? 255 : s[3];
+        const u32 ea = (pa == 255 && source.ignoreGlobalAlpha) ? 255 : (pa * alpha) >> 8;
+        if (ea == 0)
+            continue;
+        if (ea == 255)
+        {
+            for (u32 k = 0; k < 3; ++k)
+                d[ch.out[k]] = tinted ? static_cast<u8>((s[k] * ch.tint[k]) >> 8) : s[k];
+            continue;
+        }
+        const u32 inv = 255 - ea;
+        const u32 f = (ea * 256) / pa;
+        for (u32 k = 0; k < 3; ++k)
+        {
+            u8& t = d[ch.out[k]];
+            if (tinted)
+                t = HighByte(t * inv + ((s[k] * f * ch.tint[k]) >> 8));
+            else if (source.premultiplied)
+                t = HighByte(t * inv + s[k] * f);
+            else
+                t = HighByte(t * inv + s[k] * alpha);
+        }
+    }
+}
+
+void Row24(u8* d, const u8* s, i32 w, u32 alpha, bool tinted, const Channels& ch)
+{
+    const u32 inv = 255 - alpha;
+    for (i32 i = 0; i < w; ++i, d += 4, s += 3)
+    {
+        for (u32 k = 0; k < 3; ++k)
+        {
+            const u32 c = tinted ? (s[k] * ch.tint[k]) >> 8 : s[k];
+            u8& t = d[ch.out[k]];
+            t = alpha == 255 ? static_cast<u8>(c) : HighByte(t * inv + c * alpha);
+        }
+    }
+}
+
+} // namespace
+
+void CCBitmap::Blit(CCBitmap* target, const CCBitmap* source, const CCRect& targetRect, const CCPoint& sourcePoint,
+                    u8 alpha, const u8 tint[3])
+{
+    const i32 w = targetRect.Width();
+    const i32 h = targetRect.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    const bool tinted = tint && (tint[0] | tint[1] | tint[2]) != 0;
+    const Channels ch = MakeChannels(target->flipped != 0, tint);
+    const std::size_t sourceStep = source->hasAlpha ? 4 : 3;
+
+    for (i32 k = 0; k < h; ++k)
+    {
+        u8* d = target->ImageRow(static_cast<u32>(targetRect.top + k)) + std::size_t{4} * static_cast<u32>(targetRect.left);
+        const u8* s = source->ImageRow(static_cast<u32>(sourcePoint.y + k)) + sourceStep * static_cast<u32>(sourcePoint.x);
+        if (!source->hasAlpha)
+            Row24(d, s, w, alpha, tinted, ch);
+        else if (alpha == 255 && !tinted)
+            target->flipped ? PlainRow32<true>(d, s, w) : PlainRow32<false>(d, s, w);
+        else
+            GeneralRow32(d, s, w, *source, alpha, tinted, ch);
+    }
+}
