@@ -1,5 +1,87 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+
 #include "toolkit/CCBitmap.h"
+#include "toolkit/CCHooks.h"
 #include "toolkit/CCImageStrip.h"
+#include "toolkit/CCResourceFolder.h"
+#include "toolkit/CCStringRegistry.h"
+
+namespace
+{
+constexpr u32 kMaxEntries = 4095;
+constexpr size_t kMaxFileName = 255;
+// Far above any image of the page (the largest is 1.2 MB); a bigger entry is damage.
+constexpr u64 kMaxBlobSize = 64u << 20;
+// The header fields read reach up to byte 30.
+constexpr u64 kHeaderSize = 30;
+
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadOnlyFile()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool IsOpen() const { return fd >= 0; }
+    u64 Size() const
+    {
+        struct stat st = {};
+        return fstat(fd, &st) == 0 && st.st_size > 0 ? u64(st.st_size) : 0;
+    }
+    // A read that does not deliver every byte counts as an error.
+    bool ReadAt(u64 offset, u8* buffer, u64 count) const
+    {
+        while (count > 0)
+        {
+            const ssize_t n = pread(fd, buffer, count, off_t(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            buffer += n;
+            offset += u64(n);
+            count -= u64(n);
+        }
+        return true;
+    }
+
+private:
+    int fd;
+};
+
+u32 BE32(const u8* p) { return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[2]) << 8 | u32(p[3]); }
+u16 BE16(const u8* p) { return u16(p[0] << 8 | p[1]); }
+u64 BE64(const u8* p) { return u64(BE32(p)) << 32 | BE32(p + 4); }
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st = {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Rq5.dat, Rq51.dat, Rq52.dat ...; the number is appended to a name without a dot.
+std::string NumberedName(const std::string& base, u32 n)
+{
+    if (n == 0)
+        return base;
+    const size_t dot = base.rfind('.');
+    if (dot == std::string::npos)
+        return base + std::to_string(n);
+    return base.substr(0, dot) + std::to_string(n) + base.substr(dot);
+}
+} // namespace
 
 CCBitmap::CCBitmap(const char* archiveName, u32 id, u8 hasAlphaHint) : hasAlpha(hasAlphaHint)
 {
@@ -18,9 +100,91 @@ CCImageStrip::CCImageStrip(const char* archiveName, u32 id, u16 frameWidthInPixe
     SetFrameWidth(frameWidthInPixels);
 }
 
-// No archive reader yet: every image is missing.
-bool CCBitmap::Load(const char*, u32)
+bool CCBitmap::Load(const char* archiveName, u32 id)
 {
     Reset();
+    // Linux has no bundles: the identifier only has to be set, as the lookup by it required.
+    if (CCStringRegistry::Get(CCSTR_BUNDLE_ID).empty())
+        return false;
+    const std::string folder = CCGetResourceFolder();
+    if (folder.empty())
+        return false;
+    bool fileExists = false;
+    if (archiveName)
+    {
+        ReadFromArchive(folder.c_str(), archiveName, 0xFFFFFFFFu, id, &fileExists);
+        return valid != 0;
+    }
+    const std::string base = CCStringRegistry::Get(CCSTR_IMAGE_ARCHIVE);
+    for (u32 n = 0; !valid; ++n)
+    {
+        ReadFromArchive(folder.c_str(), NumberedName(base, n).c_str(), n, id, &fileExists);
+        if (!fileExists)
+            break;
+    }
     return valid != 0;
+}
+
+void CCBitmap::ReadFromArchive(const char* resourceFolder, const char* fileName, u32 archiveIndex, u32 id,
+                               bool* fileExists)
+{
+    *fileExists = false;
+    const size_t nameLength = std::strlen(fileName);
+    if (nameLength == 0 || nameLength > kMaxFileName || std::strchr(fileName, '/'))
+        return;
+    const std::string path = std::string(resourceFolder) + "/" + fileName;
+    if (!IsRegularFile(path))
+        return;
+    *fileExists = true;
+
+    ReadOnlyFile file(path);
+    if (!file.IsOpen())
+        return;
+    const u64 fileSize = file.Size();
+    u8 countBytes[4];
+    if (!file.ReadAt(0, countBytes, 4))
+        return;
+    const u32 count = BE32(countBytes);
+    if (count == 0 || count > kMaxEntries)
+        return;
+    std::unique_ptr<u8[]> index(new u8[16 * size_t(count)]);
+    if (!file.ReadAt(4, index.get(), 16 * u64(count)))
+        return;
+    const u8* entry = nullptr;
+    for (u32 i = 0; i < count && !entry; ++i)
+        if (BE32(index.get() + 16 * i) == id)
+            entry = index.get() + 16 * i;
+    if (!entry)
+        return;
+    const u64 offset = BE32(entry + 4);
+    const u64 size = BE64(entry + 8);
+    if (size == 0 || size > kMaxBlobSize || offset > fileSize || size > fileSize - offset)
+        return;
+
+    std::unique_ptr<u8[]> blob(new (std::nothrow) u8[size]);
+    if (!blob || !file.ReadAt(offset, blob.get(), size))
+        return;
+    if (const ResourceDataHook hook = CCGetResourceDataHook())
+        hook(archiveIndex, id, reinterpret_cast<u32*>(blob.get()), u32(size));
+
+    if (size < kHeaderSize)
+        return;
+    const u64 pixelOffset = BE32(blob.get() + 10);
+    if (size <= pixelOffset)
+        return;
+    const u64 w = BE32(blob.get() + 18);
+    const u64 h = BE32(blob.get() + 22);
+    const bool alpha = BE16(blob.get() + 28) == 32;
+    const u64 dataSize = size - pixelOffset;
+    std::memmove(blob.get(), blob.get() + pixelOffset, dataSize);
+
+    // 64-bit row arithmetic: no width or height can wrap the size checks.
+    const u64 rowBytes = alpha ? 4 * w : (3 * w + 3) / 4 * 4;
+    if (w == 0 || h == 0 || w * h > u64(INT32_MAX) || h > dataSize / rowBytes)
+        return;
+    pixels = std::move(blob);
+    width = u32(w);
+    height = u32(h);
+    hasAlpha = alpha ? 1 : 0;
+    valid = 1;
 }

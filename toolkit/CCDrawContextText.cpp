@@ -1,4 +1,8 @@
 #include "toolkit/CCDrawContext.h"
+#include "toolkit/CCFont.h"
 
-// Text needs the font system; until it is in place nothing is drawn.
-void CCDrawContext::DrawText(CCFont*, const char*, const CCRect&, u32) {}
+void CCDrawContext::DrawText(CCFont* font, const char* text, const CCRect& rect, u32 align)
+{
+    if (font)
+        font->DrawText(this, text, rect, align);
+}

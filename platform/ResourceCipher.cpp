@@ -1,0 +1,135 @@
+#include "platform/ResourceCipher.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/ResourceCipherMaterial.h"
+
+namespace
+{
+u32 F(const ResourceCipherState& st, u32 x)
+{
+    return ((st.s[0][x >> 24] + st.s[1][(x >> 16) & 255]) ^ st.s[2][(x >> 8) & 255]) + st.s[3][x & 255];
+}
+
+// Blocks are read and written as two little-endian words whatever the host order.
+u32 LoadLE(const u8* b) { return u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24; }
+
+void StoreLE(u8* b, u32 v)
+{
+    b[0] = u8(v);
+    b[1] = u8(v >> 8);
+    b[2] = u8(v >> 16);
+    b[3] = u8(v >> 24);
+}
+
+std::unique_ptr<ResourceCipherState> StateForBlob(u32 archiveIndex, u32 resourceId)
+{
+    u8 key[16];
+    ResourceCipherBlobKey(archiveIndex, resourceId, key);
+    auto state = std::make_unique<ResourceCipherState>();
+    ResourceCipherSetKey(*state, key);
+    return state;
+}
+} // namespace
+
+void ResourceCipherBlock(const ResourceCipherState& st, u32* left, u32* right)
+{
+    u32 l = *left, r = *right;
+    for (int i = 0; i < 16; i += 2)
+    {
+        l ^= st.p[i];
+        r ^= F(st, l);
+        r ^= st.p[i + 1];
+        l ^= F(st, r);
+    }
+    *left = r ^ st.p[17];
+    *right = l ^ st.p[16];
+}
+
+void ResourceDecipherBlock(const ResourceCipherState& st, u32* left, u32* right)
+{
+    u32 l = *left, r = *right;
+    for (int i = 17; i > 1; i -= 2)
+    {
+        l ^= st.p[i];
+        r ^= F(st, l);
+        r ^= st.p[i - 1];
+        l ^= F(st, r);
+    }
+    *left = r ^ st.p[0];
+    *right = l ^ st.p[1];
+}
+
+void ResourceCipherSetKey(ResourceCipherState& st, const u8 key[16])
+{
+    std::memcpy(st.s, kResourceCipherInitialS, sizeof st.s);
+    int k = 0;
+    for (int i = 0; i < 18; ++i)
+    {
+        u32 word = 0;
+        for (int b = 0; b < 4; ++b)
+            word = (word << 8) | key[k++ % 16];
+        st.p[i] = kResourceCipherInitialP[i] ^ word;
+    }
+    u32 l = 0, r = 0;
+    for (int i = 0; i < 18; i += 2)
+    {
+        ResourceCipherBlock(st, &l, &r);
+        st.p[i] = l;
+        st.p[i + 1] = r;
+    }
+    for (auto& box : st.s)
+        for (int i = 0; i < 256; i += 2)
+        {
+            ResourceCipherBlock(st, &l, &r);
+            box[i] = l;
+            box[i + 1] = r;
+        }
+}
+
+void ResourceCipherBlobKey(u32 archiveIndex, u32 resourceId, u8 key[16])
+{
+    const u8* block = archiveIndex == 0 ? kResourceCipherBaseKey : kResourceCipherOtherKey;
+    for (int i = 0; i < 16; ++i)
+        key[i] = block[i] ^ u8(resourceId >> (8 * kResourceCipherKeyPattern[i]));
+}
+
+u32 DecipherResourceData(u32 archiveIndex, u32 resourceId, u32* data, u32 size)
+{
+    const u32 blocks = size / 8;
+    if (blocks == 0)
+        return 0;
+    const auto state = StateForBlob(archiveIndex, resourceId);
+    u8* bytes = reinterpret_cast<u8*>(data);
+    u32 chainL = 0, chainR = 0, last = 0;
+    for (u32 b = 0; b < blocks; ++b, bytes += 8)
+    {
+        const u32 cipherL = LoadLE(bytes), cipherR = LoadLE(bytes + 4);
+        u32 l = cipherL, r = cipherR;
+        ResourceDecipherBlock(*state, &l, &r);
+        l ^= chainL;
+        r ^= chainR;
+        StoreLE(bytes, l);
+        StoreLE(bytes + 4, r);
+        chainL = cipherL;
+        chainR = cipherR;
+        last = r;
+    }
+    return last;
+}
+
+void EncipherResourceData(u32 archiveIndex, u32 resourceId, u8* bytes, u64 size)
+{
+    const auto state = StateForBlob(archiveIndex, resourceId);
+    u32 chainL = 0, chainR = 0;
+    for (u64 b = 0; b < size / 8; ++b, bytes += 8)
+    {
+        u32 l = LoadLE(bytes) ^ chainL, r = LoadLE(bytes + 4) ^ chainR;
+        ResourceCipherBlock(*state, &l, &r);
+        StoreLE(bytes, l);
+        StoreLE(bytes + 4, r);
+        chainL = l;
+        chainR = r;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "toolkit/CCTypes.h"
+
+// The image archive's blob cipher: Blowfish with a per-blob key, CBC with a
+// zero vector and little-endian halves; a tail shorter than a block stays plain.
+struct ResourceCipherState
+{
+    u32 p[18];
+    u32 s[4][256];
+};
+
+void ResourceCipherBlock(const ResourceCipherState& state, u32* left, u32* right);
+void ResourceDecipherBlock(const ResourceCipherState& state, u32* left, u32* right);
+
+// Standard Blowfish key schedule over the initial tables.
+void ResourceCipherSetKey(ResourceCipherState& state, const u8 key[16]);
+
+// The blob key: the archive's key block mixed with the resource id's two low bytes.
+void ResourceCipherBlobKey(u32 archiveIndex, u32 resourceId, u8 key[16]);
+
+// The resource-data hook: deciphers size bytes at data in place. Returns the
+// last word written, or 0 when there is no whole block.
+u32 DecipherResourceData(u32 archiveIndex, u32 resourceId, u32* data, u32 size);
+
+// The packer's inverse of DecipherResourceData.
+void EncipherResourceData(u32 archiveIndex, u32 resourceId, u8* data, u64 size);

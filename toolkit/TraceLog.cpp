@@ -1,0 +1,13 @@
+#include "toolkit/TraceLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+void TraceLog(const char* format, ...)
+{
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+}
