@@ -1,0 +1,331 @@
+#include "platform/PreferenceStore.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileDescriptor.h"
+#include "platform/UserFolders.h"
+
+namespace
+{
+// Values longer than this are not ours: no preference reads more than 4 KiB.
+constexpr std::size_t MAX_VALUE_BYTES = 65536;
+constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
+
+struct Entry
+{
+    std::string key;
+    PreferenceStore::Bytes value;
+};
+
+struct Contents
+{
+    std::vector<Entry> entries;
+    bool unreadableLines = false;
+};
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool ParseLine(const std::string& line, Entry& entry)
+{
+    const auto eq = line.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return false;
+    entry.key = line.substr(0, eq);
+    if (!PreferenceStore::IsValidKey(entry.key))
+        return false;
+    const std::size_t hexLength = line.size() - eq - 1;
+    if (hexLength % 2 != 0 || hexLength / 2 > MAX_VALUE_BYTES)
+        return false;
+    entry.value.clear();
+    entry.value.reserve(hexLength / 2);
+    for (std::size_t i = eq + 1; i < line.size(); i += 2)
+    {
+        const int hi = HexDigit(line[i]);
+        const int lo = HexDigit(line[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        entry.value.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+    return true;
+}
+
+Contents Parse(const std::string& data)
+{
+    Contents contents;
+    std::size_t start = 0;
+    while (start < data.size())
+    {
+        std::size_t end = data.find('\n', start);
+        if (end == std::string::npos)
+            end = data.size();
+        const std::string line = data.substr(start, end - start);
+        start = end + 1;
+        if (line.empty())
+            continue;
+        Entry entry;
+        if (ParseLine(line, entry))
+            contents.entries.push_back(std::move(entry));
+        else
+            contents.unreadableLines = true;
+    }
+    return contents;
+}
+
+std::string Format(const std::vector<Entry>& entries)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const auto& e : entries)
+    {
+        out += e.key;
+        out += '=';
+        for (std::uint8_t b : e.value)
+        {
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+enum class ReadResult
+{
+    ok,
+    missing,
+    failed
+};
+
+ReadResult ReadWholeFile(const std::string& path, std::string& data)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsValid())
+        return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
+    struct stat st{};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return ReadResult::failed;
+    data.clear();
+    char chunk[4096];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return ReadResult::failed;
+        }
+        if (n == 0)
+            break;
+        data.append(chunk, static_cast<std::size_t>(n));
+        if (data.size() > MAX_FILE_BYTES)
+            return ReadResult::failed;
+    }
+    return ReadResult::ok;
+}
+
+bool WriteAll(int fd, const std::string& data)
+{
+    std::size_t done = 0;
+    while (done < data.size())
+    {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The lock file serialises writers across processes; readers take it shared so
+// that they never see a file between the backup and the rename.
+class FileLock
+{
+public:
+    FileLock(const std::string& path, int operation)
+        : fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (!fd.IsValid())
+            return;
+        while (::flock(fd.Get(), operation) != 0)
+        {
+            if (errno != EINTR)
+            {
+                fd.Reset();
+                return;
+            }
+        }
+    }
+    bool IsHeld() const { return fd.IsValid(); }
+
+private:
+    FileDescriptor fd;
+};
+
+// Keeps the current file under a free name before it is replaced.
+bool KeepAside(const std::string& path)
+{
+    for (int n = 1; n < 1000; ++n)
+    {
+        const std::string aside = path + ".unreadable-" + std::to_string(n);
+        if (::link(path.c_str(), aside.c_str()) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+std::string HostName()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return "localhost";
+    std::string host(name);
+    for (char& c : host)
+    {
+        if (c == '/' || c == '\0')
+            c = '_';
+    }
+    if (host == "." || host == "..")
+        host = "localhost";
+    return host;
+}
+}
+
+PreferenceStore::PreferenceStore(const std::string& applicationId)
+    : PreferenceStore(FolderFor(applicationId), HostName() + ".prefs")
+{
+}
+
+PreferenceStore::PreferenceStore(const std::string& folder, const std::string& fileName)
+    : folder(folder), path(folder + "/" + fileName)
+{
+}
+
+std::string PreferenceStore::FolderFor(const std::string& applicationId)
+{
+    std::string id = applicationId;
+    for (char& c : id)
+    {
+        if (c == '/')
+            c = '_';
+    }
+    if (id.empty() || id == "." || id == "..")
+        id = "_" + id;
+    const std::string config = UserConfigFolder();
+    return config.empty() ? std::string() : config + "/" + id;
+}
+
+bool PreferenceStore::IsValidKey(const std::string& key)
+{
+    if (key.empty())
+        return false;
+    for (char c : key)
+    {
+        if (c == '=' || c == '\n' || c == '\r' || c == '\0')
+            return false;
+    }
+    return true;
+}
+
+std::optional<PreferenceStore::Bytes> PreferenceStore::Read(const std::string& key) const
+{
+    if (!IsValidKey(key) || folder.empty())
+        return std::nullopt;
+    std::string data;
+    {
+        FileLock lock(path + ".lock", LOCK_SH);
+        if (ReadWholeFile(path, data) != ReadResult::ok)
+            return std::nullopt;
+    }
+    for (auto& e : Parse(data).entries)
+    {
+        if (e.key == key)
+            return std::move(e.value);
+    }
+    return std::nullopt;
+}
+
+bool PreferenceStore::Write(const std::string& key, const Bytes& value) const
+{
+    if (!IsValidKey(key) || value.size() > MAX_VALUE_BYTES)
+        return false;
+    if (folder.empty() || !MakeFolderPath(folder))
+        return false;
+    FileLock lock(path + ".lock", LOCK_EX);
+    if (!lock.IsHeld())
+        return false;
+
+    std::string data;
+    Contents contents;
+    switch (ReadWholeFile(path, data))
+    {
+    case ReadResult::ok:
+        contents = Parse(data);
+        break;
+    case ReadResult::missing:
+        break;
+    case ReadResult::failed:
+        // Replacing a file we cannot read would lose every other key in it.
+        return false;
+    }
+    if (contents.unreadableLines && !KeepAside(path))
+        return false;
+
+    std::vector<Entry> out;
+    bool placed = false;
+    for (auto& e : contents.entries)
+    {
+        if (e.key != key)
+            out.push_back(std::move(e));
+        else if (!placed)
+        {
+            out.push_back({key, value});
+            placed = true;
+        }
+    }
+    if (!placed)
+        out.push_back({key, value});
+
+    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    {
+        FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (!fd.IsValid())
+            return false;
+        if (!WriteAll(fd.Get(), Format(out)) || ::fsync(fd.Get()) != 0)
+        {
+            ::unlink(temp.c_str());
+            return false;
+        }
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+    {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.IsValid())
+        ::fsync(dir.Get());
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Per-user, per-host store of byte blocks under key names for one application
+// id: the file <config>/<application id>/<host>.prefs, where <config> is
+// $XDG_CONFIG_HOME or else ~/.config. One "key=hex bytes" line per key, so a
+// value keeps exactly its bytes. Every write takes the lock file, rereads the
+// file, writes a temporary beside it and renames it over, so several editor
+// instances can share the store. A line that cannot be read counts as
+// missing; before such a file is rewritten it is kept aside as
+// <host>.prefs.unreadable-<n>, so nothing in it is lost.
+class PreferenceStore
+{
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    explicit PreferenceStore(const std::string& applicationId);
+    // Tests and callers that know the folder: the file is <folder>/<fileName>.
+    PreferenceStore(const std::string& folder, const std::string& fileName);
+
+    std::optional<Bytes> Read(const std::string& key) const;
+    // True once the new file is in place on disk.
+    bool Write(const std::string& key, const Bytes& value) const;
+
+    const std::string& FilePath() const { return path; }
+
+    // The folder the store uses for an application id (not created here).
+    static std::string FolderFor(const std::string& applicationId);
+    static bool IsValidKey(const std::string& key);
+
+private:
+    std::string folder;
+    std::string path;
+};

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/PreferenceStore.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class PreferenceStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/rq5-prefstore-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root = tmpl;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    PreferenceStore Store() const { return PreferenceStore(root + "/app", "host.prefs"); }
+
+    std::string FileText(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void WriteFileText(const std::string& text) const
+    {
+        fs::create_directories(root + "/app");
+        std::ofstream(Store().FilePath(), std::ios::binary) << text;
+    }
+
+    std::string root;
+};
+
+PreferenceStore::Bytes B(std::initializer_list<int> values)
+{
+    PreferenceStore::Bytes b;
+    for (int v : values)
+        b.push_back(static_cast<std::uint8_t>(v));
+    return b;
+}
+}
+
+TEST_F(PreferenceStoreTest, TheFileHoldsOneHexLinePerKeyWithExactlyTheGivenBytes)
+{
+    ASSERT_TRUE(Store().Write("Topmost", B({0x30, 0x00})));
+    ASSERT_TRUE(Store().Write("Pot Control", B({0x2D, 0x31, 0x32, 0x00})));
+    EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3000\nPot Control=2d313200\n");
+}
+
+TEST_F(PreferenceStoreTest, AnyBytesReadBackUnchanged)
+{
+    const auto value = B({0x00, '\n', '=', 0xFF, 0x7F, '\r'});
+    ASSERT_TRUE(Store().Write("Display Notes", value));
+    EXPECT_EQ(Store().Read("Display Notes"), value);
+    EXPECT_FALSE(Store().Read("Topmost").has_value());
+}
+
+TEST_F(PreferenceStoreTest, RewritingAKeyKeepsTheOthersInPlace)
+{
+    ASSERT_TRUE(Store().Write("a", B({1})));
+    ASSERT_TRUE(Store().Write("b", B({2})));
+    ASSERT_TRUE(Store().Write("a", B({3})));
+    EXPECT_EQ(FileText(Store().FilePath()), "a=03\nb=02\n");
+}
+
+TEST_F(PreferenceStoreTest, KeysThatWouldBreakTheLineFormatAreRefused)
+{
+    for (const char* key : {"", "a=b", "a\nb", "a\rb"})
+    {
+        EXPECT_FALSE(Store().Write(key, B({1}))) << key;
+        EXPECT_FALSE(Store().Read(key).has_value()) << key;
+    }
+    EXPECT_FALSE(fs::exists(Store().FilePath()));
+}
+
+TEST_F(PreferenceStoreTest, UnreadableLinesCountAsMissingWhileGoodLinesStillRead)
+{
+    struct Case
+    {
+        const char* line;
+    } cases[] = {{"Topmost=3"}, {"Topmost=zz00"}, {"Topmost"}, {"=3000"}, {"Topmost=30 00"}, {"\x01\xff\xfe"}};
+    for (const auto& c : cases)
+    {
+        WriteFileText(std::string(c.line) + "\nOther=31\n");
+        EXPECT_FALSE(Store().Read("Topmost").has_value()) << c.line;
+        EXPECT_EQ(Store().Read("Other"), B({0x31})) << c.line;
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFileWithUnreadableLinesIsKeptAsideBeforeItIsRewritten)
+{
+    const std::string original = "Topmost=garbage\nPot Control=3200\n";
+    WriteFileText(original);
+    ASSERT_TRUE(Store().Write("Display Notes", B({0x30, 0x00})));
+    EXPECT_EQ(FileText(Store().FilePath()), "Pot Control=3200\nDisplay Notes=3000\n");
+    EXPECT_EQ(FileText(Store().FilePath() + ".unreadable-1"), original);
+
+    // A clean file is rewritten without a further copy.
+    ASSERT_TRUE(Store().Write("Topmost", B({0x31, 0x00})));
+    EXPECT_FALSE(fs::exists(Store().FilePath() + ".unreadable-2"));
+}
+
+TEST_F(PreferenceStoreTest, AStoreFileThatCannotBeReadIsNotReplaced)
+{
+    fs::create_directories(Store().FilePath());
+    EXPECT_FALSE(Store().Write("Topmost", B({0x30, 0x00})));
+    EXPECT_TRUE(fs::is_directory(Store().FilePath()));
+}
+
+TEST_F(PreferenceStoreTest, TheFolderFollowsXdgConfigHomeAndTheApplicationId)
+{
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
+    ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+    EXPECT_EQ(PreferenceStore::FolderFor("com.Quobra.Rq5 velvanethAU"), root + "/com.Quobra.Rq5 velvanethAU");
+    ::setenv("XDG_CONFIG_HOME", "relative/path", 1);
+    ::setenv("HOME", root.c_str(), 1);
+    EXPECT_EQ(PreferenceStore::FolderFor("x/y"), root + "/.config/x_y");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(PreferenceStoreTest, ProcessesWritingAtOnceLoseNoKey)
+{
+    constexpr int processes = 4;
+    constexpr int writes = 40;
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p)
+    {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            bool ok = true;
+            for (int i = 0; i < writes; ++i)
+                ok = Store().Write("key" + std::to_string(p), B({i})) && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children)
+    {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < processes; ++p)
+        EXPECT_EQ(Store().Read("key" + std::to_string(p)), B({writes - 1})) << p;
+    EXPECT_FALSE(fs::exists(Store().FilePath() + ".unreadable-1"));
+}

@@ -1,0 +1,77 @@
+#include "toolkit/CCPreferenceManager.h"
+
+#include "toolkit/CCPreferenceManagerList.h"
+
+CCPreferenceManager::CCPreferenceManager(const char* applicationId, void* owner)
+    : applicationId(applicationId != nullptr ? applicationId : ""), owner(owner)
+{
+    preferences.reserve(10);
+    CCPreferenceManagerList::Join(this);
+}
+
+CCPreferenceManager::~CCPreferenceManager()
+{
+    while (!preferences.empty())
+        preferences.pop_back();
+    CCPreferenceManagerList::Leave(this);
+}
+
+void CCPreferenceManager::OnPreferenceChanged(CCPreference*) {}
+
+bool CCPreferenceManager::Add(CCPreference* pref)
+{
+    if (pref == nullptr)
+        return false;
+    preferences.emplace_back(pref);
+    return pref->Load();
+}
+
+CCPreference* CCPreferenceManager::Find(u16 id) const
+{
+    for (const auto& p : preferences)
+    {
+        if (p->id == id)
+            return p.get();
+    }
+    return nullptr;
+}
+
+bool CCPreferenceManager::SetInt(u16 id, i32 value, bool save)
+{
+    CCPreference* pref = Find(id);
+    return pref != nullptr && pref->SetInt(value, save);
+}
+
+void CCPreferenceManager::LoadAll()
+{
+    for (std::size_t i = 0; i < preferences.size(); ++i)
+    {
+        CCPreference* pref = preferences[i].get();
+        pref->Load();
+        SyncFrom(pref);
+    }
+}
+
+void CCPreferenceManager::SyncFrom(CCPreference* changed)
+{
+    if (changed == nullptr)
+        return;
+    CCPreference* target = Find(changed->id);
+    if (target == nullptr)
+        return;
+    switch (changed->kind)
+    {
+    case CCPREF_KIND_INT:
+        target->SetIntRaw(changed->GetInt());
+        break;
+    case CCPREF_KIND_STRING:
+        target->SetFromString(changed->GetString(), 0);
+        break;
+    case CCPREF_KIND_DATA:
+        target->SetFromString(static_cast<const char*>(changed->GetData()), 0);
+        break;
+    default:
+        break;
+    }
+    OnPreferenceChanged(changed);
+}

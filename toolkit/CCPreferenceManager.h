@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/CCPreference.h"
+#include "toolkit/CCTypes.h"
+
+// Holds numbered preferences stored under one application id. Every manager
+// of the process hears of every preference change, so two managers that share
+// a preference id stay equal whichever of them made the change.
+class CCPreferenceManager
+{
+public:
+    // Joins the process-wide manager list when that list exists.
+    CCPreferenceManager(const char* applicationId, void* owner);
+    // Deletes the preferences from the last to the first and leaves the list.
+    virtual ~CCPreferenceManager();
+    CCPreferenceManager(const CCPreferenceManager&) = delete;
+    CCPreferenceManager& operator=(const CCPreferenceManager&) = delete;
+
+    virtual void CreatePreferences() = 0;
+    virtual void OnPreferenceChanged(CCPreference* changed);
+
+    // Takes ownership, then loads the preference; the result is the load's.
+    bool Add(CCPreference* pref);
+    CCPreference* Find(u16 id) const;
+    bool SetInt(u16 id, i32 value, bool save);
+    // Reloads every preference and announces each to this manager only.
+    void LoadAll();
+    // Copies the changed value into this manager's preference of the same id,
+    // then lets the derived class react.
+    void SyncFrom(CCPreference* changed);
+
+    std::vector<std::unique_ptr<CCPreference>> preferences;
+    std::string applicationId;
+    void* owner;
+};
