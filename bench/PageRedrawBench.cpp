@@ -56,43 +56,50 @@ void MakeImage(CCBitmap& image, u32 w, u32 h, bool alpha)
         image.pixels[i] = static_cast<u8>(alpha && i % 4 == 3 ? (i / 4) % 3 * 127 : i * 13);
 }
 
-// A page of 200 controls of 32 x 34 pixels over a 24-bit background, as the
-// configuration views have.
+// A 640 x 480 page over a 24-bit background, with controls drawn as 32-bit images
+// of 32 x 34 pixels, as the configuration views have.
+struct Page
+{
+    Page()
+    {
+        MakeImage(backgroundImage, 640, 480, false);
+        MakeImage(knob, 32, 34, true);
+        manager.drawContext = &ctx;
+        manager.drawingEnabled = 1;
+        page = new Background({0, 0, 640, 480}, &backgroundImage);
+        manager.AddChild(page);
+    }
+
+    CCPageObject* AddControl(const CCRect& r)
+    {
+        auto* control = new ImageControl(r, &knob);
+        page->AddChild(control);
+        return control;
+    }
+
+    CCBitmap backgroundImage;
+    CCBitmap knob;
+    CCDrawContext ctx{640, 480};
+    BenchManager manager;
+    CCPageObject* page;
+};
+
 void BM_FullRedrawOfTwoHundredControls(benchmark::State& state)
 {
-    CCBitmap background;
-    CCBitmap knob;
-    MakeImage(background, 640, 480, false);
-    MakeImage(knob, 32, 34, true);
-    CCDrawContext ctx(640, 480);
-    BenchManager manager;
-    manager.drawContext = &ctx;
-    manager.drawingEnabled = 1;
-    auto* page = new Background({0, 0, 640, 480}, &background);
-    manager.AddChild(page);
+    Page p;
     for (int i = 0; i < 200; ++i)
-        page->AddChild(new ImageControl({(i % 20) * 32, (i / 20) * 40 + 20, (i % 20) * 32 + 32, (i / 20) * 40 + 54}, &knob));
+        p.AddControl({(i % 20) * 32, (i / 20) * 40 + 20, (i % 20) * 32 + 32, (i / 20) * 40 + 54});
     for (auto _ : state)
-        manager.RedrawRect(manager.rect, nullptr);
+        p.manager.RedrawRect(p.manager.rect, nullptr);
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_FullRedrawOfTwoHundredControls);
 
-// Redrawing one control draws it over the opaque background only.
+// Redrawing one control draws it over its parents only.
 void BM_RedrawOfOneControl(benchmark::State& state)
 {
-    CCBitmap background;
-    CCBitmap knob;
-    MakeImage(background, 640, 480, false);
-    MakeImage(knob, 32, 34, true);
-    CCDrawContext ctx(640, 480);
-    BenchManager manager;
-    manager.drawContext = &ctx;
-    manager.drawingEnabled = 1;
-    auto* page = new Background({0, 0, 640, 480}, &background);
-    manager.AddChild(page);
-    auto* one = new ImageControl({100, 100, 132, 134}, &knob);
-    page->AddChild(one);
+    Page p;
+    CCPageObject* one = p.AddControl({100, 100, 132, 134});
     for (auto _ : state)
         one->Invalidate(true);
 }
