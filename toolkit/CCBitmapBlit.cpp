@@ -80,6 +80,20 @@ void GeneralRow32(u8* d, const u8* s, i32 w, const CCBitmap& source, u32 alpha, 
     }
 }
 
+// The common case of panel art: opaque, untinted, full strength.
+template <bool TargetFlipped>
+void CopyRow24(u8* d, const u8* s, i32 w)
+{
+    constexpr u32 o0 = TargetFlipped ? 2 : 0;
+    constexpr u32 o2 = TargetFlipped ? 0 : 2;
+    for (i32 i = 0; i < w; ++i, d += 4, s += 3)
+    {
+        d[o0] = s[0];
+        d[1] = s[1];
+        d[o2] = s[2];
+    }
+}
+
 void Row24(u8* d, const u8* s, i32 w, u32 alpha, bool tinted, const Channels& ch)
 {
     const u32 inv = 255 - alpha;
@@ -111,7 +125,9 @@ void CCBitmap::Blit(CCBitmap* target, const CCBitmap* source, const CCRect& targ
     {
         u8* d = target->ImageRow(static_cast<u32>(targetRect.top + k)) + std::size_t{4} * static_cast<u32>(targetRect.left);
         const u8* s = source->ImageRow(static_cast<u32>(sourcePoint.y + k)) + sourceStep * static_cast<u32>(sourcePoint.x);
-        if (!source->hasAlpha)
+        if (!source->hasAlpha && alpha == 255 && !tinted)
+            target->flipped ? CopyRow24<true>(d, s, w) : CopyRow24<false>(d, s, w);
+        else if (!source->hasAlpha)
             Row24(d, s, w, alpha, tinted, ch);
         else if (alpha == 255 && !tinted)
             target->flipped ? PlainRow32<true>(d, s, w) : PlainRow32<false>(d, s, w);

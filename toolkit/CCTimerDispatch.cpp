@@ -1,4 +1,8 @@
+#include "toolkit/CCPageManager.h"
 #include "toolkit/CCTimerSet.h"
 
-// The page manager is not part of the toolkit yet; until it is, timer messages have nowhere to go.
-void CCDispatchTimerMessage(CCPageManager*, CCMsg*) {}
+void CCDispatchTimerMessage(CCPageManager* owner, CCMsg* msg)
+{
+    if (owner != nullptr)
+        owner->DispatchMessage(msg);
+}

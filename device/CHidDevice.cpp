@@ -1,0 +1,260 @@
+#include "device/CHidDevice.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "device/HidrawBus.h"
+
+namespace
+{
+constexpr int kAttempts = 3;
+
+// Link state, main thread only. Defined before HidDeviceList so that it
+// outlives the listed handles at exit.
+int HidHandleCount = 0;
+bool HidManagerOpen = false;
+std::shared_ptr<HidBus> HidBusInUse;
+std::vector<HidDeviceRef> HidKnownDevices; // matched devices of the last scan
+std::vector<HidDeviceRef> HidMatchedQueue;
+std::vector<HidDeviceRef> HidRemovedQueue;
+
+bool SameConnection(const HidDeviceInfo& a, const HidDeviceInfo& b)
+{
+    return a.path == b.path && a.identity == b.identity;
+}
+
+bool Vanished(const HidDeviceNode& node)
+{
+    return node.connection != nullptr && node.connection->IsGone();
+}
+
+void CloseManager()
+{
+    HidManagerOpen = false;
+    HidKnownDevices.clear();
+}
+
+// Queues the difference between the last scan and this one. A node that hung
+// up counts as removed, and stays so while the bus still shows that connection;
+// a new connection on the same path has a new identity and is taken up.
+void ScanBus()
+{
+    std::vector<HidDeviceInfo> found = HidBusInUse->Enumerate();
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [](const HidDeviceInfo& info) {
+                                   return info.vendorId != HID_VENDOR_ID || info.productId != HID_PRODUCT_ID;
+                               }),
+                found.end());
+
+    for (auto it = HidKnownDevices.begin(); it != HidKnownDevices.end();)
+    {
+        HidDeviceNode& node = **it;
+        const bool present = std::any_of(found.begin(), found.end(), [&](const HidDeviceInfo& info) {
+            return SameConnection(info, node.info);
+        });
+        if (!node.dead && (!present || Vanished(node)))
+        {
+            CHidDevice::OnDeviceRemoved(*it);
+            node.dead = true;
+        }
+        if (present)
+            ++it;
+        else
+            it = HidKnownDevices.erase(it);
+    }
+
+    for (HidDeviceInfo& info : found)
+    {
+        const bool known = std::any_of(HidKnownDevices.begin(), HidKnownDevices.end(),
+                                       [&](const HidDeviceRef& node) { return SameConnection(info, node->info); });
+        if (known)
+            continue;
+        auto node = std::make_shared<HidDeviceNode>();
+        node->info = std::move(info);
+        node->bus = HidBusInUse;
+        HidKnownDevices.push_back(node);
+        CHidDevice::OnDeviceMatched(node);
+    }
+}
+}
+
+std::vector<CHidDevice> HidDeviceList;
+
+CHidDevice::CHidDevice()
+{
+    ++HidHandleCount;
+}
+
+CHidDevice::CHidDevice(const CHidDevice& other) : serial(other.serial), device(other.device)
+{
+    ++HidHandleCount;
+    Open();
+}
+
+CHidDevice::CHidDevice(std::string serial, HidDeviceRef device) : serial(std::move(serial)), device(std::move(device))
+{
+    ++HidHandleCount;
+    Open();
+}
+
+CHidDevice& CHidDevice::operator=(const CHidDevice& other)
+{
+    if (this == &other)
+        return *this;
+    Close();
+    serial = other.serial;
+    device = other.device;
+    Open();
+    return *this;
+}
+
+CHidDevice::~CHidDevice()
+{
+    Close();
+    serial.clear();
+    if (--HidHandleCount == 0)
+        CloseManager();
+}
+
+void CHidDevice::Open()
+{
+    if (!device)
+        return;
+    // A device that does not open stays listed; its requests fail.
+    if (device->openCount++ == 0)
+        device->connection = device->bus->Open(device->info);
+}
+
+void CHidDevice::Close()
+{
+    if (!device)
+        return;
+    if (device->openCount > 0 && --device->openCount == 0)
+        device->connection.reset();
+    device.reset();
+}
+
+bool CHidDevice::Transfer(u32 direction, u32 type, u32 command, const u8* index, u8* data)
+{
+    if (!device)
+        return false;
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+    {
+        HidConnection* connection = device->connection.get();
+        if (connection == nullptr || connection->IsGone())
+            continue;
+        u8 report[HID_REPORT_SIZE];
+        HidBuildCommandReport(direction, type, command, index, report);
+        if (connection->SendOutputReport(report) != 0)
+            continue;
+        if (connection->IsGone())
+            continue;
+        if (direction == HID_DIR_WRITE)
+        {
+            if (connection->SendOutputReport(data) == 0)
+                return true;
+            continue;
+        }
+        u8 answer[HID_REPORT_SIZE] = {};
+        const int delivered = connection->GetInputReport(answer);
+        if (delivered < 0)
+            continue;
+        std::memcpy(data, answer, static_cast<size_t>(std::min(delivered, static_cast<int>(HID_REPORT_SIZE))));
+        return true;
+    }
+    return false;
+}
+
+void CHidDevice::OnDeviceMatched(const HidDeviceRef& device)
+{
+    if (device)
+        HidMatchedQueue.push_back(device);
+}
+
+void CHidDevice::OnDeviceRemoved(const HidDeviceRef& device)
+{
+    if (device)
+        HidRemovedQueue.push_back(device);
+}
+
+void CHidDevice::SetBus(std::shared_ptr<HidBus> bus)
+{
+    HidDeviceList.clear();
+    HidMatchedQueue.clear();
+    HidRemovedQueue.clear();
+    CloseManager();
+    HidBusInUse = std::move(bus);
+}
+
+int CHidDevice::RefreshDeviceList(CHidDevice& current)
+{
+    std::vector<std::string> oldSerials;
+    for (const CHidDevice& entry : HidDeviceList)
+        oldSerials.push_back(entry.serial);
+
+    // Like the platform's HID manager, a new manager reports the devices already
+    // present afterwards: they are listed from the next refresh on.
+    if (!HidManagerOpen)
+    {
+        if (!HidBusInUse)
+            HidBusInUse = std::make_shared<HidrawBus>();
+        HidManagerOpen = true;
+    }
+    else
+    {
+        ScanBus();
+    }
+
+    std::vector<HidDeviceRef> matched;
+    matched.swap(HidMatchedQueue);
+    for (const HidDeviceRef& node : matched)
+    {
+        if (!node->info.serial)
+            continue;
+        HidDeviceList.push_back(CHidDevice(*node->info.serial, node));
+    }
+
+    std::vector<HidDeviceRef> removed;
+    removed.swap(HidRemovedQueue);
+    for (const HidDeviceRef& node : removed)
+    {
+        auto it = std::find_if(HidDeviceList.begin(), HidDeviceList.end(),
+                               [&](const CHidDevice& entry) { return entry.device == node; });
+        if (it != HidDeviceList.end())
+            HidDeviceList.erase(it);
+    }
+
+    for (auto serialIt = oldSerials.rbegin(); serialIt != oldSerials.rend(); ++serialIt)
+    {
+        auto it = std::find_if(HidDeviceList.begin(), HidDeviceList.end(),
+                               [&](const CHidDevice& entry) { return entry.serial == *serialIt; });
+        if (it != HidDeviceList.end())
+            std::rotate(HidDeviceList.begin(), it, it + 1);
+    }
+
+    if (HidDeviceList.empty())
+    {
+        current.Close();
+        current.serial.clear();
+        return 0;
+    }
+    const auto sameConnection = std::find_if(HidDeviceList.begin(), HidDeviceList.end(),
+                                              [&](const CHidDevice& entry) { return current.RefersTo(entry); });
+    if (sameConnection != HidDeviceList.end())
+        return 2;
+    // The current device unplugged and plugged in again is a new connection
+    // under the same serial: take it up rather than keep the dead one.
+    if (current.device)
+    {
+        const auto sameSerial = std::find_if(HidDeviceList.begin(), HidDeviceList.end(),
+                                             [&](const CHidDevice& entry) { return entry.serial == current.serial; });
+        if (sameSerial != HidDeviceList.end())
+        {
+            current = *sameSerial;
+            return 1;
+        }
+    }
+    current = HidDeviceList.front();
+    return 1;
+}

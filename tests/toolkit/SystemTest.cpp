@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "toolkit/CCAlertResponder.h"
+#include "toolkit/CCModalScope.h"
+#include "toolkit/CCSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class ScriptedResponder : public CCAlertResponder
+{
+public:
+    bool AskYesNo(const char* text) override
+    {
+        asked.push_back(text);
+        modalWhileAsked = CCModalScope::IsActive();
+        return answer;
+    }
+    void ShowError(const char* text) override
+    {
+        errors.push_back(text);
+        modalWhileAsked = CCModalScope::IsActive();
+    }
+
+    bool answer = false;
+    bool modalWhileAsked = false;
+    std::vector<std::string> asked;
+    std::vector<std::string> errors;
+};
+
+class SystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/rq5-system-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root = tmpl;
+    }
+    void TearDown() override
+    {
+        CCSystem::SetAlertResponder(nullptr);
+        ::unsetenv("XDG_DATA_HOME");
+        fs::remove_all(root);
+    }
+    std::string root;
+};
+}
+
+TEST_F(SystemTest, AlertsRunInsideAModalScopeAndReturnTheAnswer)
+{
+    ScriptedResponder responder;
+    CCSystem::SetAlertResponder(&responder);
+    responder.answer = true;
+    EXPECT_TRUE(CCSystem::AskYesNo("Erase the device?\nThis cannot be undone."));
+    EXPECT_TRUE(responder.modalWhileAsked);
+    responder.answer = false;
+    EXPECT_FALSE(CCSystem::AskYesNo("Again?"));
+    EXPECT_EQ(responder.asked, (std::vector<std::string>{"Erase the device?\nThis cannot be undone.", "Again?"}));
+
+    responder.modalWhileAsked = false;
+    CCSystem::ShowError("Update failed");
+    EXPECT_TRUE(responder.modalWhileAsked);
+    EXPECT_EQ(responder.errors, std::vector<std::string>{"Update failed"});
+    EXPECT_FALSE(CCModalScope::IsActive());
+}
+
+TEST_F(SystemTest, AQuestionThatCannotBeShownCountsAsNo)
+{
+    EXPECT_FALSE(CCSystem::AskYesNo("Erase?"));
+    EXPECT_FALSE(CCModalScope::IsActive());
+}
+
+TEST_F(SystemTest, TheAppSupportFolderIsCreatedAndEndsWithASlashWhenAsked)
+{
+    const std::string data = root + "/new/share";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    char buffer[CCSYSTEM_FOLDER_SIZE];
+    ASSERT_TRUE(CCSystem::GetAppSupportFolder(0, buffer, true));
+    EXPECT_EQ(std::string(buffer), data + "/");
+    EXPECT_TRUE(fs::is_directory(data));
+    ASSERT_TRUE(CCSystem::GetAppSupportFolder(0, buffer, false));
+    EXPECT_EQ(std::string(buffer), data);
+
+    EXPECT_FALSE(CCSystem::GetAppSupportFolder(1, buffer, true));
+    EXPECT_EQ(buffer[0], '\0');
+}
+
+TEST_F(SystemTest, AFolderPathThatLeavesNoRoomForTheSlashFails)
+{
+    // 255 characters fit with their NUL; the slash does not.
+    std::string data = root + "/";
+    data += std::string(255 - data.size(), 'd');
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    char buffer[CCSYSTEM_FOLDER_SIZE];
+    EXPECT_TRUE(CCSystem::GetAppSupportFolder(0, buffer, false));
+    EXPECT_EQ(std::string(buffer), data);
+    EXPECT_FALSE(CCSystem::GetAppSupportFolder(0, buffer, true));
+    EXPECT_EQ(buffer[0], '\0');
+}
+
+TEST_F(SystemTest, OpenUrlStartsTheOpenerWithTheAddressAlone)
+{
+    const std::string fake = root + "/xdg-open";
+    std::ofstream(fake) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.log\"\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH");
+    ::setenv("PATH", (root + ":" + savedPath).c_str(), 1);
+    CCSystem::OpenURL("https://www.example.com/rq5?a=1&b=2; echo x");
+    ::setenv("PATH", savedPath.c_str(), 1);
+    int status = 0;
+    ASSERT_GT(::waitpid(-1, &status, 0), 0);
+    std::ifstream in(fake + ".log");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "1|https://www.example.com/rq5?a=1&b=2; echo x|");
+}

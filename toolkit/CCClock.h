@@ -1,0 +1,9 @@
+#pragma once
+
+#include "toolkit/CCTypes.h"
+
+// The toolkit's millisecond clock: monotonic, wrapping at 32 bits. Tests replace it.
+using CCClockFunction = u32 (*)();
+
+u32 CCNowMs();
+void CCSetClock(CCClockFunction clock);

@@ -1,0 +1,206 @@
+#include "toolkit/CCPageManager.h"
+
+#include "toolkit/CCCursor.h"
+#include "toolkit/CCDrawContext.h"
+#include "toolkit/CCEditCtrl.h"
+#include "toolkit/CCMouseMsg.h"
+#include "toolkit/CCPageException.h"
+#include "toolkit/CCTimerSet.h"
+
+CCPageManager::CCPageManager(const CCRect& r) : CCPageObject(r, nullptr, CCID_NONE, 0), timerSet(new CCTimerSet(this)) {}
+
+CCPageManager::~CCPageManager()
+{
+    delete timerSet;
+    timerSet = nullptr;
+    // A field still open as the window closes reports nowhere: its owner goes next.
+    if (editControl != nullptr)
+    {
+        editControl->Detach();
+        delete editControl;
+        editControl = nullptr;
+    }
+    {
+        CCLock lock(mutex);
+        while (firstChild != nullptr)
+            delete firstChild;
+        capture = hover = previousHover = nullptr;
+    }
+}
+
+void CCPageManager::BeginUpdate()
+{
+    CCLock lock(mutex);
+    if (updateCount++ == 0)
+        dirty = 0;
+}
+
+void CCPageManager::EndUpdate()
+{
+    CCLock lock(mutex);
+    if (updateCount == 0)
+        return;
+    if (updateCount-- == 1 && dirty && drawContext != nullptr)
+        FlushRect(dirtyRect);
+}
+
+void CCPageManager::RedrawRect(const CCRect& r, CCPageObject* obj)
+{
+    CCLock lock(mutex);
+    if (drawContext == nullptr || drawingEnabled != 1)
+        return;
+    drawContext->PushClip();
+    drawContext->IntersectClip(obj != nullptr ? obj->rect : r);
+    Redraw(drawContext, obj);
+    const CCRect area = drawContext->GetClip();
+    if (updateCount == 0)
+        FlushRect(area);
+    else if (dirty)
+        dirtyRect = dirtyRect.Union(area);
+    else
+    {
+        dirtyRect = area;
+        dirty = 1;
+    }
+    drawContext->PopClip();
+}
+
+void CCPageManager::Redraw(CCDrawContext* ctx, CCPageObject* obj)
+{
+    if (!drawingEnabled)
+        return;
+    CCLock lock(mutex);
+    CCPageObject::Redraw(ctx, obj);
+}
+
+void CCPageManager::Invalidate(bool objectOnly)
+{
+    if (!open)
+        return;
+    CCMsg msg(CCMSG_REDRAW, this, static_cast<u8>(objectOnly));
+    HandleMessage(&msg);
+}
+
+bool CCPageManager::HandleMessage(CCMsg* msg)
+{
+    CCUpdateBracket bracket(this);
+    return OnMessage(msg);
+}
+
+bool CCPageManager::OnMessage(CCMsg* msg)
+{
+    if (msg == nullptr)
+        return false;
+    if (msg->code == CCMSG_TIMER)
+    {
+        if (msg->id != CCTIMER_HOVER)
+            return false;
+        CCMsg timeout(CCMSG_HOVER_TIMEOUT, hover, 0);
+        if (firstChild != nullptr)
+            firstChild->Broadcast(&timeout);
+        return true;
+    }
+    if (msg->code == CCMSG_REDRAW)
+    {
+        CCPageObject* source = msg->source != nullptr ? msg->source : this;
+        RedrawRect(source->rect, msg->objectOnly ? source : nullptr);
+        return true;
+    }
+    return false;
+}
+
+bool CCPageManager::DispatchMessage(CCMsg* msg)
+{
+    // Everything a message changes on the main thread, the fade thread may draw;
+    // holding the lock for the whole delivery keeps the two apart.
+    CCLock lock(mutex);
+    CCUpdateBracket bracket(this);
+    CCMouseMsg* mouse = dynamic_cast<CCMouseMsg*>(msg);
+    if (mouse != nullptr ? HandleMouse(mouse) : HandleMessage(msg))
+        return true;
+
+    const bool tracking = mouse != nullptr && mouse->code == CCMSG_MOUSE_MOVE;
+    if (tracking)
+    {
+        previousHover = hover;
+        hover = nullptr;
+    }
+    try
+    {
+        if (mouse != nullptr && capture != nullptr && capture->HandleMouse(mouse))
+            return true;
+        for (CCPageObject* c = firstChild; c != nullptr; c = c->nextSibling)
+            if (c->Broadcast(msg))
+                return true;
+        if (tracking && hover == nullptr && previousHover != nullptr && timerSet != nullptr)
+            timerSet->StartOneShot(CCTIMER_HOVER, kHoverDelayMs);
+        if (mouse != nullptr && enabled)
+        {
+            const CCPoint point{mouse->x, mouse->y};
+            const u32 kind = hover != nullptr ? hover->GetCursor(point) : GetCursor(point);
+            CCCursor::SetCursorKind(kind);
+        }
+    }
+    catch (const CCPageException&)
+    {
+    }
+    return false;
+}
+
+void CCPageManager::SetHoverObject(CCPageObject* obj)
+{
+    if (obj != nullptr && !obj->enabled)
+        return;
+    hover = obj;
+    if (obj != previousHover && timerSet != nullptr)
+        timerSet->StartOneShot(CCTIMER_HOVER, kHoverDelayMs);
+}
+
+void CCPageManager::SetObjectAlpha(CCPageObject* obj, u8 newAlpha, u32 speed, u16 doneCode)
+{
+    if (open && obj->IsVisibleAndShown())
+    {
+        fader.Add(obj, newAlpha, speed, doneCode);
+        return;
+    }
+    // A fade still pending would overwrite the alpha set here.
+    fader.RemoveExact(obj);
+    obj->alpha = newAlpha;
+    obj->Invalidate(true);
+    if (doneCode != 0)
+    {
+        CCMsg done(doneCode);
+        obj->Broadcast(&done);
+    }
+}
+
+void CCPageManager::ForgetObject(CCPageObject* obj)
+{
+    fader.Remove(obj);
+    if (capture == obj)
+        capture = nullptr;
+    if (hover == obj)
+        hover = nullptr;
+    if (previousHover == obj)
+        previousHover = nullptr;
+    if (editControl != nullptr && editControl->owner == obj)
+        editControl->Detach();
+    for (CCPageObject* c = obj->firstChild; c != nullptr; c = c->nextSibling)
+        ForgetObject(c);
+}
+
+void CCPageManager::StopFades()
+{
+    fader.SetSuspended(true);
+    fader.Clear();
+}
+
+void CCPageManager::CloseEditControl()
+{
+    if (editControl == nullptr)
+        return;
+    CCEditCtrl* control = editControl;
+    editControl = nullptr;
+    control->Close();
+    delete control;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "toolkit/CCFader.h"
+#include "toolkit/CCMutex.h"
+#include "toolkit/CCPageObject.h"
+
+class CCEditCtrl;
+
+// Root of a page tree and the single entry for its messages. Collects the areas
+// redrawn during an update bracket and hands their union to FlushRect.
+class CCPageManager : public CCPageObject
+{
+public:
+    explicit CCPageManager(const CCRect& rect);
+    ~CCPageManager() override;
+
+    bool HandleMessage(CCMsg* msg) override;
+    void Invalidate(bool objectOnly) override;
+    void Redraw(CCDrawContext* ctx, CCPageObject* obj) override;
+
+    virtual bool DispatchMessage(CCMsg* msg);
+    virtual void FlushRect(const CCRect& area) = 0;
+    virtual bool OnMessage(CCMsg* msg);
+
+    void BeginUpdate();
+    void EndUpdate();
+    void RedrawRect(const CCRect& r, CCPageObject* obj);
+    void SetHoverObject(CCPageObject* obj);
+    void SetObjectAlpha(CCPageObject* obj, u8 newAlpha, u32 speed, u16 doneCode);
+    void ForgetObject(CCPageObject* obj);
+    void StopFades();
+    void CloseEditControl();
+
+    CCMutex mutex;
+    CCFader fader{&mutex};
+    CCPageObject* capture = nullptr;
+    CCPageObject* hover = nullptr;
+    CCPageObject* previousHover = nullptr;
+    CCEditCtrl* editControl = nullptr;
+    CCTimerSet* timerSet = nullptr;
+    CVSProcess* process = nullptr;
+    u8 open = 0;
+    void* nativeWindow = nullptr;
+    CCDrawContext* drawContext = nullptr;
+    u8 dirty = 0;
+    CCRect dirtyRect{0, 0, 0, 0};
+    u16 updateCount = 0;
+    u8 drawingEnabled = 0;
+
+    static constexpr u32 kHoverDelayMs = 400;
+};
+
+// Keeps an update bracket open for its lifetime, so that no exception leaves one open.
+class CCUpdateBracket
+{
+public:
+    explicit CCUpdateBracket(CCPageManager* manager) : manager(manager) { manager->BeginUpdate(); }
+    ~CCUpdateBracket() { manager->EndUpdate(); }
+    CCUpdateBracket(const CCUpdateBracket&) = delete;
+    CCUpdateBracket& operator=(const CCUpdateBracket&) = delete;
+
+private:
+    CCPageManager* manager;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "toolkit/PARAMETER.h"
+
+// The device byte n stands for (n - 64) / scale.
+class PARAMETER_BIPOLAR : public PARAMETER
+{
+public:
+    using PARAMETER::PARAMETER;
+
+    void SetFromByte(u8 b) override;
+    void UpdateByte() override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "toolkit/PARAMETER.h"
+
+// The device byte n stands for n / 127.
+class PARAMETER_UNIPOLAR : public PARAMETER
+{
+public:
+    using PARAMETER::PARAMETER;
+
+    void SetFromByte(u8 b) override;
+    void UpdateByte() override;
+};
