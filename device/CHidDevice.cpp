@@ -36,7 +36,8 @@ void CloseManager()
 }
 
 // Queues the difference between the last scan and this one. A node that hung
-// up counts as removed even when a new connection took its path.
+// up counts as removed, and stays so while the bus still shows that connection;
+// a new connection on the same path has a new identity and is taken up.
 void ScanBus()
 {
     std::vector<HidDeviceInfo> found = HidBusInUse->Enumerate();
@@ -48,17 +49,19 @@ void ScanBus()
 
     for (auto it = HidKnownDevices.begin(); it != HidKnownDevices.end();)
     {
-        const HidDeviceRef& node = *it;
+        HidDeviceNode& node = **it;
         const bool present = std::any_of(found.begin(), found.end(), [&](const HidDeviceInfo& info) {
-            return SameConnection(info, node->info);
+            return SameConnection(info, node.info);
         });
-        if (present && !Vanished(*node))
+        if (!node.dead && (!present || Vanished(node)))
         {
-            ++it;
-            continue;
+            CHidDevice::OnDeviceRemoved(*it);
+            node.dead = true;
         }
-        CHidDevice::OnDeviceRemoved(node);
-        it = HidKnownDevices.erase(it);
+        if (present)
+            ++it;
+        else
+            it = HidKnownDevices.erase(it);
     }
 
     for (HidDeviceInfo& info : found)

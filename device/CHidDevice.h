@@ -14,6 +14,7 @@ struct HidDeviceNode
     std::shared_ptr<HidBus> bus;
     std::unique_ptr<HidConnection> connection; // null while closed, or when the open failed
     int openCount = 0;
+    bool dead = false; // hung up while the bus still lists it: not taken up again
 };
 
 using HidDeviceRef = std::shared_ptr<HidDeviceNode>;

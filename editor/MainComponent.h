@@ -1,10 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/CCDrawContext.h"
 
 // Shows the page's offscreen image in the window.
 class MainComponent : public juce::Component
@@ -12,12 +10,14 @@ class MainComponent : public juce::Component
 public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
+    static constexpr u32 kBackgroundId = 200;
 
     MainComponent();
+    ~MainComponent() override;
     void paint(juce::Graphics& g) override;
 
 private:
-    // Rows top-down, bytes R, G, B, X: the layout of the page's offscreen.
-    std::vector<u8> offscreen;
+    CCDrawContext offscreen{kWidth, kHeight};
+    CCBitmap* background = nullptr;
     juce::Image image;
 };

@@ -1,16 +1,23 @@
 #include "editor/Rq5Application.h"
 
 #include "editor/MainComponent.h"
+#include "platform/ResourceCipher.h"
+#include "toolkit/CCBitmapCache.h"
+#include "toolkit/CCHooks.h"
+#include "toolkit/CCStringRegistry.h"
+#include "toolkit/CCToolkit.h"
 
 class Rq5Application::MainWindow : public juce::DocumentWindow
 {
 public:
     explicit MainWindow(const juce::String& name)
-        : juce::DocumentWindow(name, juce::Colours::black, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
+        : juce::DocumentWindow(name,
+                               juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
+                               juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
     {
         setUsingNativeTitleBar(true);
-        setResizable(false, false);
         setContentOwned(new MainComponent(), true);
+        setResizable(false, false);
         centreWithSize(getWidth(), getHeight());
         setVisible(true);
     }
@@ -23,10 +30,19 @@ Rq5Application::~Rq5Application() = default;
 
 void Rq5Application::initialise(const juce::String&)
 {
+    CCInitToolkit();
+    if (CCBitmapCache* cache = CCGetBitmapCache())
+        cache->SetKeepLoaded(1);
+    CCSetHook(CCHOOK_RESOURCE_DATA, &DecipherResourceData);
+    // The alert icon is a PNG beside the archive on this platform.
+    CCStringRegistry::Set(CCSTR_ALERT_ICON, "firmware.png");
+    CCStringRegistry::Set(CCSTR_BUNDLE_ID, "com.QuobraLimited.Rq5");
+    CCStringRegistry::Set(CCSTR_IMAGE_ARCHIVE, "Rq5.dat");
     mainWindow = std::make_unique<MainWindow>(getApplicationName());
 }
 
 void Rq5Application::shutdown()
 {
     mainWindow.reset();
+    CCExitToolkit();
 }

@@ -7,8 +7,8 @@
 class Rq5Application : public juce::JUCEApplication
 {
 public:
-    const juce::String getApplicationName() override { return "Rq5 velvaneth"; }
-    const juce::String getApplicationVersion() override { return "0.1"; }
+    const juce::String getApplicationName() override { return "Rq5"; }
+    const juce::String getApplicationVersion() override { return "1.3.04"; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
     Rq5Application();
@@ -16,6 +16,7 @@ public:
 
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
+    void anotherInstanceStarted(const juce::String&) override {}
     void systemRequestedQuit() override { quit(); }
 
     class MainWindow;

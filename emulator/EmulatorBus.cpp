@@ -13,10 +13,14 @@ std::string NodePath(size_t slot)
 class EmulatorConnection : public HidConnection
 {
 public:
-    EmulatorConnection(std::shared_ptr<Rq5Emulator> device, u32 generation)
-        : device(std::move(device)), generation(generation)
+    EmulatorConnection(std::shared_ptr<Rq5Emulator> device, u32 generation, std::shared_ptr<int> live)
+        : device(std::move(device)), generation(generation), live(std::move(live))
     {
+        ++*this->live;
     }
+    ~EmulatorConnection() override { --*live; }
+    EmulatorConnection(const EmulatorConnection&) = delete;
+    EmulatorConnection& operator=(const EmulatorConnection&) = delete;
 
     int SendOutputReport(const u8 report[HID_REPORT_SIZE]) override
     {
@@ -33,6 +37,7 @@ public:
 private:
     std::shared_ptr<Rq5Emulator> device;
     u32 generation;
+    std::shared_ptr<int> live;
 };
 }
 
@@ -70,7 +75,7 @@ std::unique_ptr<HidConnection> EmulatorBus::Open(const HidDeviceInfo& info)
         if (!device->IsAttached() || std::to_string(device->Generation()) != info.identity)
             return nullptr;
         ++opens;
-        return std::make_unique<EmulatorConnection>(device, device->Generation());
+        return std::make_unique<EmulatorConnection>(device, device->Generation(), live);
     }
     return nullptr;
 }

@@ -16,9 +16,12 @@ public:
     std::vector<HidDeviceInfo> Enumerate() override;
     std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device) override;
 
+    // Opens made so far, and connections still open.
     int OpenCount() const { return opens; }
+    int LiveConnections() const { return *live; }
 
 private:
     std::vector<std::shared_ptr<Rq5Emulator>> devices;
     int opens = 0;
+    std::shared_ptr<int> live = std::make_shared<int>(0);
 };

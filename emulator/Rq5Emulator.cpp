@@ -124,7 +124,11 @@ int Rq5Emulator::OnOutputReport(const u8 report[HID_REPORT_SIZE])
     if (!attached)
         return -1;
     const ReportKind kind = awaitingData ? ReportKind::Data : ReportKind::Command;
-    if (rejectOutputReports > 0)
+    if (rejectOutputReports > 0 && acceptBeforeRejecting > 0)
+    {
+        --acceptBeforeRejecting;
+    }
+    else if (rejectOutputReports > 0)
     {
         // The firmware never saw it and drops the request in progress.
         --rejectOutputReports;

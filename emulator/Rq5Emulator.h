@@ -70,7 +70,12 @@ public:
     void ReturnFromUpdate(); // the updater is done: back in normal operation
 
     // Fault injection.
-    void RejectOutputReports(int count) { rejectOutputReports = count; }
+    // The next count output reports are refused, after the first `after` go through.
+    void RejectOutputReports(int count, int after = 0)
+    {
+        rejectOutputReports = count;
+        acceptBeforeRejecting = after;
+    }
     void FailInputReports(int count) { failInputReports = count; }
     void ShortenAnswers(int count, int length);
     void SetSerial(std::optional<std::string> value) { serial = std::move(value); }
@@ -113,6 +118,7 @@ private:
     std::optional<Request> pendingAnswer;
 
     int rejectOutputReports = 0;
+    int acceptBeforeRejecting = 0;
     int failInputReports = 0;
     int shortAnswers = 0;
     int shortLength = HID_REPORT_SIZE;

@@ -73,6 +73,15 @@ CCFont::~CCFont()
 FT_Int32 CCFont::LoadFlags() const { return desc.noHinting ? kLoadNoHinting : kLoadForceAutohint; }
 
 // Each byte goes in as a signed char, so bytes from 0x80 up map to no glyph.
+void CCFont::ApplyKerning(FT_UInt previous, FT_UInt glyphIndex, FT_Vector& pen) const
+{
+    if (!FT_HAS_KERNING(face) || previous == 0 || glyphIndex == 0)
+        return;
+    FT_Vector kerning{0, 0};
+    FT_Get_Kerning(face, previous, glyphIndex, desc.noHinting ? FT_KERNING_UNFITTED : FT_KERNING_DEFAULT, &kerning);
+    pen.x += kerning.x;
+}
+
 FT_UInt CCFont::GlyphIndex(char c) const
 {
     return FT_Get_Char_Index(face, FT_ULong(static_cast<long>(static_cast<signed char>(c))));
@@ -105,7 +114,6 @@ CCRect CCFont::MeasureText(const char* text)
     CCRect result{0, 0, 0, 0};
     if (!face || !text)
         return result;
-    const FT_UInt kerningMode = desc.noHinting ? FT_KERNING_UNFITTED : FT_KERNING_DEFAULT;
     FT_Vector pen{0, 0};
     FT_BBox all{0, 0, 0, 0};
     bool any = false;
@@ -113,12 +121,7 @@ CCRect CCFont::MeasureText(const char* text)
     for (const char* p = text; *p; ++p)
     {
         const FT_UInt glyphIndex = GlyphIndex(*p);
-        if (FT_HAS_KERNING(face) && previous && glyphIndex)
-        {
-            FT_Vector kerning{0, 0};
-            FT_Get_Kerning(face, previous, glyphIndex, kerningMode, &kerning);
-            pen.x += kerning.x;
-        }
+        ApplyKerning(previous, glyphIndex, pen);
         previous = glyphIndex;
         if (FT_Load_Glyph(face, glyphIndex, LoadFlags()) != 0)
             continue;
@@ -230,7 +233,6 @@ void CCFont::DrawText(CCDrawContext* ctx, const char* text, const CCRect& rect, 
     if (!face || !ctx)
         return;
 
-    const FT_UInt kerningMode = desc.noHinting ? FT_KERNING_UNFITTED : FT_KERNING_DEFAULT;
     const u8 colour[3] = {r, g, b};
     FT_Vector pen{x, y};
     FT_UInt previous = 0;
@@ -238,12 +240,7 @@ void CCFont::DrawText(CCDrawContext* ctx, const char* text, const CCRect& rect, 
     for (const char* p = text; *p; ++p)
     {
         const FT_UInt glyphIndex = GlyphIndex(*p);
-        if (FT_HAS_KERNING(face) && previous && glyphIndex)
-        {
-            FT_Vector kerning{0, 0};
-            FT_Get_Kerning(face, previous, glyphIndex, kerningMode, &kerning);
-            pen.x += kerning.x;
-        }
+        ApplyKerning(previous, glyphIndex, pen);
         previous = glyphIndex;
         FT_Set_Transform(face, nullptr, &pen);
         if (FT_Load_Glyph(face, glyphIndex, LoadFlags() | FT_LOAD_RENDER) != 0)

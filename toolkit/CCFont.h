@@ -49,6 +49,8 @@ private:
     void Open(const u8* data, u32 size);
     FT_Int32 LoadFlags() const;
     FT_UInt GlyphIndex(char c) const;
+    // Moves the pen by the kerning between two glyphs, when the face has any.
+    void ApplyKerning(FT_UInt previous, FT_UInt glyphIndex, FT_Vector& pen) const;
 
     FT_Face face = nullptr;
     CCFontDesc desc;

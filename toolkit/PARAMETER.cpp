@@ -1,6 +1,7 @@
 #include "toolkit/PARAMETER.h"
 
 #include "toolkit/CCRound.h"
+#include "toolkit/CVSProcess.h"
 #include "toolkit/PARAMETER_TABLE.h"
 
 PARAMETER::PARAMETER(i64 index, PARAMETER_TABLE* table, i32 min, i32 max, i32 step, u8 kind, f32 defaultValue)
@@ -31,7 +32,11 @@ i32 PARAMETER::GetInt() { return intValue; }
 
 f32 PARAMETER::GetDefault() { return defaultValue; }
 
-void PARAMETER::NotifyChanged() {}
+void PARAMETER::NotifyChanged()
+{
+    if (table != nullptr && table->owner != nullptr && index >= 0)
+        table->owner->NotifyParameterChanged(static_cast<u32>(index));
+}
 
 const char* PARAMETER::GetName() { return name; }
 

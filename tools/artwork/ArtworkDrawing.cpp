@@ -302,7 +302,18 @@ void LabelOption(cairo_t* cr, int w, int h, const std::string& label, int frame)
     Lamp(cr, 1.5 + r, h / 2.0, r, on);
     if (frame == 2)
         FillRect(cr, 0, 0, w, h, {1, 1, 1}, 0.12);
-    Text(cr, label, 2 * r + 5, h / 2.0 + 3.5, w, h >= 14 ? 10 : 9, on, on ? kCaption : kCaptionDim);
+    // shrink the caption until it fits beside the lamp
+    const double left = 2 * r + 5;
+    double size = h >= 14 ? 10 : 9;
+    cairo_set_font_face(cr, gFonts->regular);
+    for (cairo_text_extents_t ext;; size -= 0.5)
+    {
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, label.c_str(), &ext);
+        if (ext.x_advance <= w - left - 1 || size <= 7)
+            break;
+    }
+    Text(cr, label, left, h / 2.0 + 3.5, w, size, false, on ? Rgb{1.0, 0.86, 0.55} : kCaptionDim);
 }
 
 void Knob(cairo_t* cr, int frame, int frames)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "toolkit/CCTypes.h"
+#include "toolkit/CVSProcess.h"
+
+// The device's 440-parameter model and the state of the link to the current
+// device.
+class Rq5Process : public CVSProcess
+{
+public:
+    Rq5Process();
+    ~Rq5Process() override;
+
+    void CreateParameters() override;
+    void CreateBlockParameters(u32 config, u32 row);
+
+    u8 connected = 0;
+    u8 versionBytes[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    char uniqueId[32] = {};
+    u8 markedConfig = 0;
+    u32 lastDeviceCheck = 0;
+
+private:
+    template <class T>
+    T* Create(u32 index, i32 min, i32 max, u8 kind, f32 value);
+    void CreateSwitch(u32 index, i32 max);
+    void CreateString(u32 index);
+};

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "support/BindingFixtures.h"
+#include "toolkit/CCTextCtrl.h"
+
+namespace
+{
+TEST(ControlRange, FollowsTheRangeRule)
+{
+    struct Case
+    {
+        i32 min, max, range;
+    } const cases[] = {{-10, 10, 20}, {-5, 10, 20}, {-10, 5, 20}, {-3, 0, 3}, {0, 127, 127}, {5, 5, 1}, {0, 0, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CControl::RangeFor(c.min, c.max), c.range) << c.min << ".." << c.max;
+}
+
+TEST(ControlRange, NormalisesAndConvertsBackByTheRoundingRule)
+{
+    TestControl bipolar(1, {0, 0, 1, 1}, -5, 10);
+    EXPECT_FLOAT_EQ(bipolar.GetNormalised(10), 0.75f);
+    EXPECT_FLOAT_EQ(bipolar.GetNormalised(-5), 0.0f);
+
+    TestControl c(1, {0, 0, 1, 1}, 0, 127);
+    EXPECT_EQ(c.FromNormalised(0.5f), 63);
+    EXPECT_EQ(c.FromNormalised(0.504f), 64);
+    EXPECT_EQ(c.FromNormalised(1.0f), 127);
+    EXPECT_EQ(c.FromNormalised(1e30f), std::numeric_limits<i32>::max());
+    c.rawValueMode = 1;
+    EXPECT_EQ(c.FromNormalised(3.9f), 3);
+    EXPECT_EQ(c.FromNormalised(-3.9f), -3);
+    EXPECT_EQ(c.FromNormalised(std::nanf("")), 0);
+}
+
+class ControlValue : public ::testing::Test
+{
+protected:
+    RecordingOwner owner;
+};
+
+TEST_F(ControlValue, AUserChangeSendsExactlyOneMessageWithIdValueAndFraction)
+{
+    TestControl c(12, {0, 0, 1, 1}, 0, 127, &owner);
+    c.SetValue(200, true, true, true);
+    ASSERT_EQ(owner.seen.size(), 1u);
+    EXPECT_EQ(owner.seen[0].code, CCMSG_VALUE_CHANGED);
+    EXPECT_EQ(owner.seen[0].id, 12u);
+    EXPECT_EQ(owner.seen[0].value, 127);
+    EXPECT_FLOAT_EQ(owner.seen[0].fvalue, 1.0f);
+    EXPECT_EQ(owner.seen[0].source, &c);
+    EXPECT_EQ(c.value, 127);
+
+    c.SetValue(127, true, true, true);
+    EXPECT_EQ(owner.seen.size(), 1u);
+
+    c.SetValueForced(127, true, false, true);
+    EXPECT_EQ(owner.seen.size(), 2u);
+
+    c.rawValueMode = 1;
+    c.SetValue(3, true, true, true);
+    ASSERT_EQ(owner.seen.size(), 3u);
+    EXPECT_FLOAT_EQ(owner.seen[2].fvalue, 3.0f);
+}
+
+TEST_F(ControlValue, AnEmptyRangeKeepsAnyValueAndTheGivenFraction)
+{
+    TestControl c(2, {0, 0, 1, 1}, 0, 0, &owner);
+    c.rawValueMode = 1;
+    c.SetValueCore(500, true, true, true, false, 2.5f);
+    EXPECT_EQ(c.value, 500);
+    ASSERT_EQ(owner.seen.size(), 1u);
+    EXPECT_FLOAT_EQ(owner.seen[0].fvalue, 2.5f);
+}
+
+TEST_F(ControlValue, WithoutOwnerTheChangeGoesUpTheParentsAndWithNeitherNowhere)
+{
+    TestControl lonely(3, {0, 0, 1, 1}, 0, 10);
+    lonely.SetValue(4, true, true, true);
+    EXPECT_EQ(lonely.value, 4);
+
+    RecordingOwner parent;
+    auto* child = new TestControl(3, {0, 0, 1, 1}, 0, 10);
+    parent.AddChild(child);
+    child->SetValue(5, true, true, true);
+    ASSERT_EQ(parent.Changes().size(), 1u);
+    EXPECT_EQ(parent.Changes()[0].value, 5);
+    EXPECT_EQ(parent.Changes()[0].id, 3u);
+}
+
+TEST_F(ControlValue, PushedValuesAreTakenWithoutEcho)
+{
+    TestControl c(5, {0, 0, 1, 1}, 0, 10, &owner);
+    CCMsg push = CCMsg::Normalised(CCMSG_SET_VALUE, 5, 1, 0.7f);
+    EXPECT_TRUE(c.HandleMessage(&push));
+    EXPECT_EQ(c.value, 7);
+
+    CCMsg anyId = CCMsg::Normalised(CCMSG_SET_VALUE, 0, 1, 0.2f);
+    EXPECT_TRUE(c.HandleMessage(&anyId));
+    EXPECT_EQ(c.value, 2);
+
+    CCMsg other = CCMsg::Normalised(CCMSG_SET_VALUE, 7, 1, 0.9f);
+    EXPECT_FALSE(c.HandleMessage(&other));
+    EXPECT_EQ(c.value, 2);
+    EXPECT_TRUE(owner.seen.empty());
+}
+
+TEST_F(ControlValue, APushedDisabledFlagDisablesTheControlAndStillSetsTheValue)
+{
+    TestControl c(5, {0, 0, 1, 1}, 0, 10, &owner);
+    CCMsg push = CCMsg::Normalised(CCMSG_SET_VALUE, 5, 1, 0.4f);
+    push.disabled = 1;
+    c.HandleMessage(&push);
+    EXPECT_EQ(c.enabled, 0);
+    EXPECT_EQ(c.value, 4);
+}
+
+TEST_F(ControlValue, AGroupDriverSelectsItsParentsGroups)
+{
+    CCPageObject panel(CCRect{0, 0, 100, 100});
+    auto* driver = new TestControl(9, {0, 0, 1, 1}, 0, 5);
+    auto* grouped = new CCPageObject(CCRect{0, 0, 1, 1}, nullptr, CCID_NONE, 8);
+    panel.AddChild(driver);
+    panel.AddChild(grouped);
+    driver->SetGroupDriver(true, 1);
+    EXPECT_EQ(panel.managesOwnGroups, 1);
+    driver->SetValue(3, false, true, true);
+    EXPECT_EQ(panel.selectedGroups, 8);
+    EXPECT_EQ(grouped->visible, 1);
+    driver->SetValue(1, false, true, true);
+    EXPECT_EQ(grouped->visible, 0);
+}
+
+class ControlWithParameters : public ::testing::Test
+{
+protected:
+    ControlWithParameters() : process(16, {5, 6}, 10)
+    {
+        manager.process = &process;
+        process.editor = &manager;
+        process.Init();
+    }
+    ~ControlWithParameters() override { manager.process = nullptr; }
+
+    RecordingOwner owner;
+    CountingManager manager;
+    SmallProcess process;
+};
+
+TEST_F(ControlWithParameters, DoubleClickDefaultComesFromTheParameter)
+{
+    process.table->Get(5)->defaultValue = 0.3f;
+    auto* c = new TestControl(5, {0, 0, 10, 10}, 0, 10, &owner);
+    manager.AddChild(c);
+    c->SetValue(9, false, true, true);
+    c->ResetToDefault();
+    EXPECT_EQ(c->value, 3);
+    ASSERT_EQ(owner.seen.size(), 1u);
+    EXPECT_EQ(owner.seen[0].value, 3);
+}
+
+TEST_F(ControlWithParameters, TypedTextIsParsedByTheParameterOrReadAsAFraction)
+{
+    auto* withParameter = new TestControl(5, {0, 0, 10, 10}, 0, 10, &owner);
+    auto* without = new TestControl(7, {0, 0, 10, 10}, 0, 10, &owner);
+    manager.AddChild(withParameter);
+    manager.AddChild(without);
+    without->SetValueFromText(7, "0.5", true);
+    EXPECT_EQ(without->value, 5);
+    withParameter->SetValue(4, false, false, true);
+    // A plain switch parses every text to 0.
+    withParameter->SetValueFromText(5, "0.9", true);
+    EXPECT_EQ(withParameter->value, 0);
+    without->SetValueFromText(7, nullptr, true);
+    EXPECT_EQ(without->value, 5);
+    ASSERT_EQ(owner.seen.size(), 2u);
+
+    without->SetValueFromText(7, "8.7", false);
+    EXPECT_EQ(without->value, 8);
+    EXPECT_EQ(without->rawValueMode, 0);
+}
+
+TEST_F(ControlWithParameters, ALinkedFieldShowsTheParametersDisplayText)
+{
+    auto* field = new CCTextCtrl(CCID_NONE, {0, 0, 20, 10}, nullptr, 0);
+    auto* c = new TestControl(5, {0, 0, 10, 10}, 0, 10, &owner);
+    manager.AddChild(field);
+    manager.AddChild(c);
+    c->labelText = new char[CCONTROL_LABEL_SIZE]();
+    std::strcpy(field->text, "stale");
+    c->LinkTextCtrl(field);
+    EXPECT_EQ(field->linkedControl, c);
+    EXPECT_STREQ(field->text, "");
+    c->SetEnabled(false, 80);
+    EXPECT_EQ(field->enabled, 0);
+    c->SetShown(false);
+    EXPECT_EQ(field->shown, 0);
+}
+}
