@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RecordingCursorBackend.h"
 #include "support/BindingFixtures.h"
 #include "support/SyntheticArchive.h"

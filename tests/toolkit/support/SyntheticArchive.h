@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "toolkit/CCBitmapCache.h"
 #include "toolkit/CCResourceFolder.h"
@@ -29,8 +30,10 @@ class SyntheticArchive
 public:
     explicit SyntheticArchive(const std::vector<SyntheticImage>& images)
     {
+        // Tests run as parallel processes: each folder is its own.
+        static int made = 0;
         folder = std::filesystem::path(::testing::TempDir()) /
-                 ("rq5-archive-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                 ("rq5-archive-" + std::to_string(getpid()) + "-" + std::to_string(++made));
         std::filesystem::create_directories(folder);
         // The registry keeps the first value; follow whatever name is already there.
         CCStringRegistry::Set(CCSTR_BUNDLE_ID, "rq5.tests");
