@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/CHidDevice.h"
 #include "toolkit/CCTypes.h"
 #include "toolkit/CVSProcess.h"
 
@@ -15,6 +16,7 @@ public:
     void CreateBlockParameters(u32 config, u32 row);
 
     u8 connected = 0;
+    CHidDevice device;
     u8 versionBytes[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     char uniqueId[32] = {};
     u8 markedConfig = 0;
