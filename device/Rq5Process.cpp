@@ -1,6 +1,6 @@
 #include "device/Rq5Process.h"
 
-#include <chrono>
+#include <algorithm>
 #include <memory>
 
 #include "device/CControlCurve.h"
@@ -11,20 +11,13 @@
 #include "device/CTransposeParameter.h"
 #include "device/CVelocityFilter.h"
 #include "device/Rq5Parameters.h"
+#include "device/ZoneBlock.h"
+#include "toolkit/CCClock.h"
 #include "toolkit/PARAMETER_FIXEDSTRING.h"
 #include "toolkit/PARAMETER_SWITCH.h"
 #include "toolkit/PARAMETER_TABLE.h"
 
-namespace
-{
-u32 NowMilliseconds()
-{
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<u32>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
-}
-
-Rq5Process::Rq5Process() : lastDeviceCheck(NowMilliseconds()) {}
+Rq5Process::Rq5Process() : lastDeviceCheck(CCNowMs()) {}
 
 Rq5Process::~Rq5Process() = default;
 
@@ -111,4 +104,21 @@ void Rq5Process::CreateBlockParameters(u32 config, u32 row)
     CreateString(base + ZONE_NOTE_RANGE_2);
     Create<CNoteDelayParam>(base + ZONE_NOTE_DELAY, 0, 249, PARAM_KIND_SWITCH, 0.0f);
     CreateSwitch(base + ZONE_CHANNEL, 16);
+}
+
+void Rq5Process::EncodeBlock(u32 config, u32 row, u8 out[ZONE_BLOCK_SIZE])
+{
+    std::fill(out, out + ZONE_BLOCK_SIZE, u8{0});
+    if (table == nullptr)
+        return;
+    const ZoneRowOfTable<PARAMETER_TABLE> zoneRow(*table, ZoneParameterIndex(config, row, 0));
+    ZoneBlockEncode(zoneRow, out);
+}
+
+void Rq5Process::DecodeBlock(u8 block[ZONE_BLOCK_SIZE], u32 config, u32 row)
+{
+    if (table == nullptr)
+        return;
+    ZoneRowOfTable<PARAMETER_TABLE> zoneRow(*table, ZoneParameterIndex(config, row, 0));
+    ZoneBlockDecode(block, zoneRow);
 }

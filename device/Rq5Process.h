@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/CHidDevice.h"
+#include "device/ZoneBlock.h"
 #include "toolkit/CCTypes.h"
 #include "toolkit/CVSProcess.h"
 
@@ -14,7 +16,14 @@ public:
     void CreateParameters() override;
     void CreateBlockParameters(u32 config, u32 row);
 
+    // The 16-byte record of zone row `row` of configuration `config`; the device and
+    // the settings files exchange zone rows only in this form.
+    void EncodeBlock(u32 config, u32 row, u8 out[ZONE_BLOCK_SIZE]);
+    // Sets the row without notification; a note delay past the last step is corrected in block.
+    void DecodeBlock(u8 block[ZONE_BLOCK_SIZE], u32 config, u32 row);
+
     u8 connected = 0;
+    CHidDevice device;
     u8 versionBytes[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     char uniqueId[32] = {};
     u8 markedConfig = 0;
