@@ -125,10 +125,21 @@ bool CCPageManager::DispatchMessage(CCMsg* msg)
         previousHover = hover;
         hover = nullptr;
     }
+    // The capture that declines a mouse message meets it again in the tree below; it
+    // tracks hover there but must not act on it twice (a relative drag would double).
+    struct DeclinedCapture
+    {
+        CCPageObject*& slot;
+        ~DeclinedCapture() { slot = nullptr; }
+    } declined{declinedCapture};
     try
     {
-        if (mouse != nullptr && capture != nullptr && capture->HandleMouse(mouse))
-            return true;
+        if (mouse != nullptr && capture != nullptr)
+        {
+            if (capture->HandleMouse(mouse))
+                return true;
+            declinedCapture = capture;
+        }
         for (CCPageObject* c = firstChild; c != nullptr; c = c->nextSibling)
             if (c->Broadcast(msg))
                 return true;

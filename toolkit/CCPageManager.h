@@ -46,6 +46,8 @@ public:
     CCRect dirtyRect{0, 0, 0, 0};
     u16 updateCount = 0;
     u8 drawingEnabled = 0;
+    // During one dispatch: the capturing object that declined the mouse message.
+    CCPageObject* declinedCapture = nullptr;
 
     static constexpr u32 kHoverDelayMs = 400;
 };

@@ -57,7 +57,8 @@ bool CControl::HandleMouse(CCMouseMsg* msg)
         OnDoubleClick(point);
         msg->code = CCMSG_MOUSE_DOWN;
     }
-    const bool result = OnMouse(msg);
+    CCPageManager* manager = GetManager();
+    const bool result = manager != nullptr && manager->declinedCapture == this ? false : OnMouse(msg);
     if (hoverDrawn != hovered)
         Invalidate(true);
     return result;

@@ -141,18 +141,16 @@ TEST_F(SliderFixture, DragStepsWarpTheCursorBackToThePressPoint)
     }
 }
 
-// At the control a move too small for a step is kept and declined. Through the page
-// manager a declined move is then offered to the tree, where the captured slider
-// takes its offset once more.
+// A move too small for a step is kept and declined. The page manager then offers
+// the declined move to the tree, where the captured slider must not take it again.
 TEST_F(SliderFixture, AMoveTooSmallForAStepIsKeptAndDeclined)
 {
     Send(CCMSG_MOUSE_DOWN, 200, 60);
-    CCMouseMsg move = MouseAt(CCMSG_MOUSE_MOVE, 222, 60);
-    move.dx = 22;
-    EXPECT_FALSE(slider->HandleMouse(&move));
+    EXPECT_FALSE(Send(CCMSG_MOUSE_MOVE, 222, 60, 22, 0));
     EXPECT_EQ(slider->value, 4);
     EXPECT_EQ(CCCursor::remainder, (CCPoint{22, 0}));
     EXPECT_EQ(DragCalls(), Calls{"hide"});
+    EXPECT_TRUE(owner.Changes().empty());
 }
 
 TEST_F(SliderFixture, ReleaseShowsTheCursorWhereTheThumbWent)
