@@ -1,0 +1,14 @@
+#include "toolkit/CCBackgroundImage.h"
+
+#include "toolkit/CCBitmapCache.h"
+#include "toolkit/CCPageObject.h"
+
+void CCSetBackgroundImage(CCPageObject* obj, u32 backgroundId)
+{
+    CCBitmapCache* cache = CCGetBitmapCache();
+    if (obj->background != nullptr && cache != nullptr)
+        cache->Release(obj->background);
+    obj->background = nullptr;
+    if (backgroundId != 0 && cache != nullptr)
+        obj->background = cache->GetBitmap(backgroundId, 1);
+}

@@ -1,0 +1,200 @@
+#include "toolkit/CCMenuSelectorEx.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "toolkit/CCBackgroundImage.h"
+#include "toolkit/CCCappedBackground.h"
+#include "toolkit/CCCursorKind.h"
+#include "toolkit/CCDrawContext.h"
+#include "toolkit/CCMouseMsg.h"
+#include "toolkit/CCPageManager.h"
+#include "toolkit/CCPopupMenus.h"
+#include "toolkit/CCTextCopy.h"
+#include "toolkit/CCTintScope.h"
+#include "toolkit/PARAMETER_TABLE.h"
+
+namespace
+{
+const char* FindIn(const std::vector<CCMenuItem>& list, u32 itemValue, bool preferShort)
+{
+    for (const CCMenuItem& item : list)
+    {
+        if (item.submenu)
+        {
+            if (const char* found = FindIn(item.submenu->items, itemValue, preferShort))
+                return found;
+            continue;
+        }
+        if (item.value == itemValue)
+            return preferShort && !item.shortLabel.empty() ? item.shortLabel.c_str() : item.label.c_str();
+    }
+    return nullptr;
+}
+
+bool Selectable(const CCMenuItem& item) { return !item.submenu && item.value != CCMENU_SEPARATOR_VALUE; }
+
+bool StepIn(const std::vector<CCMenuItem>& list, u32& itemValue, bool forward)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        const CCMenuItem& item = list[i];
+        if (item.submenu)
+        {
+            if (StepIn(item.submenu->items, itemValue, forward))
+                return true;
+            continue;
+        }
+        if (item.value != itemValue)
+            continue;
+        if (forward)
+        {
+            for (size_t j = i + 1; j < list.size(); ++j)
+                if (Selectable(list[j]))
+                {
+                    itemValue = list[j].value;
+                    break;
+                }
+        }
+        else
+        {
+            for (size_t j = i; j-- > 0;)
+                if (Selectable(list[j]))
+                {
+                    itemValue = list[j].value;
+                    break;
+                }
+        }
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+CCMenuSelectorEx::CCMenuSelectorEx() = default;
+
+CCMenuSelectorEx::CCMenuSelectorEx(u32 id, const CCRect& rect, u32 backgroundId, i32, i32, CCPageObject* owner,
+                                   u16 groupMask)
+    : CControl(id, rect, 0, 0, 0, owner, groupMask)
+{
+    CCSetBackgroundImage(this, backgroundId);
+}
+
+CCMenuSelectorEx::~CCMenuSelectorEx() = default;
+
+void CCMenuSelectorEx::OnPlaced() { textRect = rect; }
+
+void CCMenuSelectorEx::SetBounds(const CCRect& bounds)
+{
+    SetRect(bounds);
+    textRect = rect;
+}
+
+u32 CCMenuSelectorEx::GetCursor(const CCPoint&) { return CCCURSOR_KIND_POINTING_HAND; }
+
+CCMenuSelectorEx* CCMenuSelectorEx::AddItem(const char* label, u32 itemValue, u32 kind, const char* shortLabel)
+{
+    CCMenuItem item;
+    if (kind == CCMENU_SEPARATOR)
+        item.value = CCMENU_SEPARATOR_VALUE;
+    else if (kind == CCMENU_SUBMENU)
+    {
+        item.value = itemValue;
+        item.submenu = std::make_unique<CCMenuSelectorEx>();
+    }
+    else
+        item.value = std::min(itemValue, CCMENU_MAX_ITEM_VALUE);
+    item.label = label != nullptr ? label : "";
+    item.shortLabel = shortLabel != nullptr ? shortLabel : "";
+    CCMenuSelectorEx* holder = item.submenu.get();
+    items.push_back(std::move(item));
+    max = static_cast<i32>(CCMENU_MAX_ITEM_VALUE);
+    dirty = 1;
+    return holder;
+}
+
+void CCMenuSelectorEx::Clear()
+{
+    items.clear();
+    dirty = 1;
+}
+
+const char* CCMenuSelectorEx::FindItemText(u32 itemValue, bool preferShort)
+{
+    return FindIn(items, itemValue, preferShort);
+}
+
+bool CCMenuSelectorEx::StepValue(u32& itemValue, bool forward) { return StepIn(items, itemValue, forward); }
+
+void CCMenuSelectorEx::GetText(char* buffer, u32 size)
+{
+    const char* text = FindItemText(static_cast<u32>(value), false);
+    CCCopyText(buffer, size, text != nullptr ? text : "");
+}
+
+bool CCMenuSelectorEx::OnMessage(CCMsg* msg)
+{
+    if (msg->code != CCMSG_SET_VALUE)
+        return false;
+    PARAMETER_TABLE* table = GetParameterTable();
+    i32 v = msg->value;
+    if (table != nullptr && !table->IsIntegerValued(id))
+        v = FromNormalised(msg->fvalue);
+    SetValueFromMessage(v, msg->redraw != 0, false, msg->force != 0);
+    return true;
+}
+
+bool CCMenuSelectorEx::OnMouse(CCMouseMsg* msg)
+{
+    if (!enabled || !IsVisibleAndShown())
+        return false;
+    const CCPoint point{msg->x, msg->y};
+    if (msg->code == CCMSG_MOUSE_DOWN)
+    {
+        if (!HitTest(point))
+            return false;
+        if (CCPageManager* manager = GetManager())
+            manager->SetHoverObject(this);
+        if (items.empty())
+            return true;
+        const i32 chosen = RunPopupMenuEx(items, static_cast<u32>(value), rect);
+        if (chosen >= 0)
+        {
+            SetValue(chosen, true, true, false);
+            Invalidate(false);
+        }
+        return true;
+    }
+    if (msg->code == CCMSG_MOUSE_WHEEL)
+    {
+        if (!HitTest(point))
+            return false;
+        u32 v = static_cast<u32>(value);
+        if (StepValue(v, static_cast<i32>(msg->id) < 0))
+            SetValue(static_cast<i32>(v), true, true, true);
+        return true;
+    }
+    return false;
+}
+
+void CCMenuSelectorEx::DrawControl(CCDrawContext* ctx)
+{
+    if (!IsVisibleAndShown())
+        return;
+    dirty = 0;
+    if (background != nullptr)
+    {
+        if (hovered && CCTintIsSet(hoverTint))
+        {
+            CCTintScope tint(ctx, hoverTint);
+            CCDrawCappedBackground(ctx, background, rect, endCapWidth);
+        }
+        else
+        {
+            CCDrawCappedBackground(ctx, background, rect, endCapWidth);
+        }
+    }
+    const char* text = FindItemText(static_cast<u32>(value), true);
+    if (text != nullptr && drawContent != 0)
+        ctx->DrawText(GetFont(), text, textRect, alignment);
+}
