@@ -3,26 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/CControl.h"
+#include "toolkit/CCMenuSelectorBase.h"
 
 // Shows the current entry of a flat list over a background image and lets the user
 // choose another from a pop-up; the value is the entry's index.
-class CCMenuSelector : public CControl
+class CCMenuSelector : public CCMenuSelectorBase
 {
 public:
     CCMenuSelector(u32 id, const CCRect& rect, u32 backgroundId, i32 spareA, i32 spareB, CCPageObject* owner,
                    u16 groupMask);
     ~CCMenuSelector() override;
 
-    void OnPlaced() override;
-    u32 GetCursor(const CCPoint&) override;
-    bool OnMessage(CCMsg* msg) override;
-    bool OnMouse(CCMouseMsg* msg) override;
     void DrawControl(CCDrawContext* ctx) override;
     // Cut to size - 1 characters; size must be at least 1.
     void GetText(char* buffer, u32 size) override;
-    bool IsDirty() override { return dirty != 0; }
-    virtual void SetBounds(const CCRect& bounds);
     // The empty string when the value is not an index of the list.
     virtual const char* GetCurrentItemText();
 
@@ -30,8 +24,8 @@ public:
     void SetItems(const char** newItems, u32 count);
 
     std::vector<std::string> items;
-    CCRect textRect{0, 0, 0, 0};
-    u32 endCapWidth = 3;
-    u8 dirty = 0;
-    u8 drawContent = 1;
+
+protected:
+    i32 ChooseFromPopup() override;
+    bool WheelStep(i32 wheelId, i32& next) override;
 };

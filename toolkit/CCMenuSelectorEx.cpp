@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "toolkit/CCBackgroundImage.h"
-#include "toolkit/CCCappedBackground.h"
-#include "toolkit/CCCursorKind.h"
 #include "toolkit/CCDrawContext.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCPageManager.h"
 #include "toolkit/CCPopupMenus.h"
 #include "toolkit/CCTextCopy.h"
-#include "toolkit/CCTintScope.h"
-#include "toolkit/PARAMETER_TABLE.h"
 
 namespace
 {
@@ -75,22 +68,11 @@ CCMenuSelectorEx::CCMenuSelectorEx() = default;
 
 CCMenuSelectorEx::CCMenuSelectorEx(u32 id, const CCRect& rect, u32 backgroundId, i32, i32, CCPageObject* owner,
                                    u16 groupMask)
-    : CControl(id, rect, 0, 0, 0, owner, groupMask)
+    : CCMenuSelectorBase(id, rect, backgroundId, owner, groupMask, true)
 {
-    CCSetBackgroundImage(this, backgroundId);
 }
 
 CCMenuSelectorEx::~CCMenuSelectorEx() = default;
-
-void CCMenuSelectorEx::OnPlaced() { textRect = rect; }
-
-void CCMenuSelectorEx::SetBounds(const CCRect& bounds)
-{
-    SetRect(bounds);
-    textRect = rect;
-}
-
-u32 CCMenuSelectorEx::GetCursor(const CCPoint&) { return CCCURSOR_KIND_POINTING_HAND; }
 
 CCMenuSelectorEx* CCMenuSelectorEx::AddItem(const char* label, u32 itemValue, u32 kind, const char* shortLabel)
 {
@@ -132,49 +114,19 @@ void CCMenuSelectorEx::GetText(char* buffer, u32 size)
     CCCopyText(buffer, size, text != nullptr ? text : "");
 }
 
-bool CCMenuSelectorEx::OnMessage(CCMsg* msg)
+i32 CCMenuSelectorEx::ChooseFromPopup()
 {
-    if (msg->code != CCMSG_SET_VALUE)
-        return false;
-    PARAMETER_TABLE* table = GetParameterTable();
-    i32 v = msg->value;
-    if (table != nullptr && !table->IsIntegerValued(id))
-        v = FromNormalised(msg->fvalue);
-    SetValueFromMessage(v, msg->redraw != 0, false, msg->force != 0);
-    return true;
+    return items.empty() ? -1 : RunPopupMenuEx(items, static_cast<u32>(value), rect);
 }
 
-bool CCMenuSelectorEx::OnMouse(CCMouseMsg* msg)
+// A value that matches no item stays where it is.
+bool CCMenuSelectorEx::WheelStep(i32 wheelId, i32& next)
 {
-    if (!enabled || !IsVisibleAndShown())
+    u32 v = static_cast<u32>(value);
+    if (!StepValue(v, wheelId < 0))
         return false;
-    const CCPoint point{msg->x, msg->y};
-    if (msg->code == CCMSG_MOUSE_DOWN)
-    {
-        if (!HitTest(point))
-            return false;
-        if (CCPageManager* manager = GetManager())
-            manager->SetHoverObject(this);
-        if (items.empty())
-            return true;
-        const i32 chosen = RunPopupMenuEx(items, static_cast<u32>(value), rect);
-        if (chosen >= 0)
-        {
-            SetValue(chosen, true, true, false);
-            Invalidate(false);
-        }
-        return true;
-    }
-    if (msg->code == CCMSG_MOUSE_WHEEL)
-    {
-        if (!HitTest(point))
-            return false;
-        u32 v = static_cast<u32>(value);
-        if (StepValue(v, static_cast<i32>(msg->id) < 0))
-            SetValue(static_cast<i32>(v), true, true, true);
-        return true;
-    }
-    return false;
+    next = static_cast<i32>(v);
+    return true;
 }
 
 void CCMenuSelectorEx::DrawControl(CCDrawContext* ctx)
@@ -182,18 +134,7 @@ void CCMenuSelectorEx::DrawControl(CCDrawContext* ctx)
     if (!IsVisibleAndShown())
         return;
     dirty = 0;
-    if (background != nullptr)
-    {
-        if (hovered && CCTintIsSet(hoverTint))
-        {
-            CCTintScope tint(ctx, hoverTint);
-            CCDrawCappedBackground(ctx, background, rect, endCapWidth);
-        }
-        else
-        {
-            CCDrawCappedBackground(ctx, background, rect, endCapWidth);
-        }
-    }
+    DrawBackground(ctx);
     const char* text = FindItemText(static_cast<u32>(value), true);
     if (text != nullptr && drawContent != 0)
         ctx->DrawText(GetFont(), text, textRect, alignment);

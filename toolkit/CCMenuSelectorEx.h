@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "toolkit/CCMenuItem.h"
-#include "toolkit/CControl.h"
+#include "toolkit/CCMenuSelectorBase.h"
 
 // Shows the current item of a menu tree over a background image and lets the user
 // choose another from a pop-up; the value is the chosen item's own value. Made with
 // the default constructor it is a submenu holder: never placed, only a list of items.
-class CCMenuSelectorEx : public CControl
+class CCMenuSelectorEx : public CCMenuSelectorBase
 {
 public:
     CCMenuSelectorEx();
@@ -16,14 +16,8 @@ public:
                      u16 groupMask);
     ~CCMenuSelectorEx() override;
 
-    void OnPlaced() override;
-    u32 GetCursor(const CCPoint&) override;
-    bool OnMessage(CCMsg* msg) override;
-    bool OnMouse(CCMouseMsg* msg) override;
     void DrawControl(CCDrawContext* ctx) override;
     void GetText(char* buffer, u32 size) override;
-    bool IsDirty() override { return dirty != 0; }
-    virtual void SetBounds(const CCRect& bounds);
 
     // The new submenu holder for CCMENU_SUBMENU, to which the caller adds the submenu's items; else null.
     CCMenuSelectorEx* AddItem(const char* label, u32 itemValue, u32 kind, const char* shortLabel);
@@ -36,8 +30,8 @@ public:
     bool StepValue(u32& itemValue, bool forward);
 
     std::vector<CCMenuItem> items;
-    CCRect textRect{0, 0, 0, 0};
-    u32 endCapWidth = 3;
-    u8 dirty = 0;
-    u8 drawContent = 1;
+
+protected:
+    i32 ChooseFromPopup() override;
+    bool WheelStep(i32 wheelId, i32& next) override;
 };
