@@ -6,9 +6,7 @@
 void CCSetBackgroundImage(CCPageObject* obj, u32 backgroundId)
 {
     CCBitmapCache* cache = CCGetBitmapCache();
-    if (obj->background != nullptr && cache != nullptr)
-        cache->Release(obj->background);
-    obj->background = nullptr;
+    CCReleaseImage(obj->background);
     if (backgroundId != 0 && cache != nullptr)
         obj->background = cache->GetBitmap(backgroundId, 1);
 }

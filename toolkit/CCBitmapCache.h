@@ -66,3 +66,13 @@ private:
 
 // Null before the first toolkit start and after the last stop.
 CCBitmapCache* CCGetBitmapCache();
+
+// Gives a held reference back to the cache, when there is one, and forgets it.
+template <class Image>
+void CCReleaseImage(Image*& image)
+{
+    if (image != nullptr)
+        if (CCBitmapCache* cache = CCGetBitmapCache())
+            cache->Release(image);
+    image = nullptr;
+}

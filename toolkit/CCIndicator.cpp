@@ -15,8 +15,7 @@ CCIndicator::CCIndicator(u32 id, const CCPoint& pos, u32 stripId, u16 frameCount
 
 CCIndicator::~CCIndicator()
 {
-    if (CCBitmapCache* cache = CCGetBitmapCache(); cache != nullptr && strip != nullptr)
-        cache->Release(strip);
+    CCReleaseImage(strip);
 }
 
 void CCIndicator::UseStrip(CCImageStrip* newStrip, const CCPoint& pos)

@@ -30,8 +30,7 @@ CCOnOffButton::CCOnOffButton(u32 id, const CCRect& rect, u32 stripId, u32 mode, 
 
 CCOnOffButton::~CCOnOffButton()
 {
-    if (CCBitmapCache* cache = CCGetBitmapCache(); cache != nullptr && strip != nullptr)
-        cache->Release(strip);
+    CCReleaseImage(strip);
 }
 
 void CCOnOffButton::OnEnabledChanged(bool isEnabled)

@@ -74,12 +74,7 @@ CCPageObject::~CCPageObject()
         while (firstChild != nullptr)
             delete firstChild;
     }
-    if (background != nullptr)
-    {
-        if (CCBitmapCache* cache = CCGetBitmapCache())
-            cache->Release(background);
-        background = nullptr;
-    }
+    CCReleaseImage(background);
 }
 
 CCPageObject* CCPageObject::RootObject()

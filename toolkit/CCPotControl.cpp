@@ -25,10 +25,7 @@ CCPotControl::CCPotControl(u32 controlId, const CCRect& r, i32 minimum, i32 maxi
 
 CCPotControl::~CCPotControl()
 {
-    CCBitmapCache* cache = CCGetBitmapCache();
-    if (strip != nullptr && cache != nullptr)
-        cache->Release(strip);
-    strip = nullptr;
+    CCReleaseImage(strip);
 }
 
 void CCPotControl::OnPlaced() { labelRect = {rect.left + 1, rect.bottom - 12, rect.right, rect.bottom}; }

@@ -38,8 +38,7 @@ CCPulseButton::CCPulseButton(u32 id, const CCRect& rect, u32 stripId, u32 mode, 
 
 CCPulseButton::~CCPulseButton()
 {
-    if (CCBitmapCache* cache = CCGetBitmapCache(); cache != nullptr && strip != nullptr)
-        cache->Release(strip);
+    CCReleaseImage(strip);
 }
 
 u32 CCPulseButton::GetCursor(const CCPoint&) { return CCCURSOR_KIND_POINTING_HAND; }

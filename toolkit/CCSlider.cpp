@@ -25,10 +25,7 @@ CCSlider::CCSlider(u32 controlId, const CCRect& r, CCPoint inset, u32 trackId, u
 
 CCSlider::~CCSlider()
 {
-    CCBitmapCache* cache = CCGetBitmapCache();
-    if (thumbBitmap != nullptr && cache != nullptr)
-        cache->Release(thumbBitmap);
-    thumbBitmap = nullptr;
+    CCReleaseImage(thumbBitmap);
 }
 
 bool CCSlider::OnMessage(CCMsg* msg)
