@@ -1,17 +1,11 @@
 #include "device/CVelocityFilter.h"
 
-#include <cstdio>
-
 #include "device/DisplayText.h"
 #include "toolkit/CCNumberText.h"
 
 void CVelocityFilter::GetDisplayText(char* out, u8, u8)
 {
-    const u8 n = RoundScaled(127, value);
-    if (n == 0)
-        std::snprintf(out, PARAM_DISPLAY_TEXT_SIZE, "OFF");
-    else
-        std::snprintf(out, PARAM_DISPLAY_TEXT_SIZE, "%2d", n);
+    FormatStepOrOff(out, RoundScaled(127, value));
 }
 
 f32 CVelocityFilter::ParseText(const char* text) { return Ratio(static_cast<u8>(CCParseInt(text)), 127); }

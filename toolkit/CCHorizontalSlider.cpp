@@ -42,11 +42,7 @@ bool CCHorizontalSlider::OnMouse(CCMouseMsg* msg)
         CCCursor::ShowAt(pressScreenPoint);
         return true;
     case CCMSG_MOUSE_WHEEL:
-        if (!rect.Contains({msg->x, msg->y}))
-            return false;
-        // The id carries a signed wheel delta.
-        SetValue(value + (static_cast<i32>(msg->id) > 0 ? 1 : -1), true, true, true);
-        return true;
+        return StepByWheel(msg);
     default:
         return false;
     }

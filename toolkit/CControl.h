@@ -50,6 +50,9 @@ public:
     i32 FromNormalised(f32 f);
     void SetValueCore(i32 value, bool notify, bool redraw, bool objectOnly, bool force, f32 fvalue);
     void SetValueFromMessage(i32 value, bool redraw, bool objectOnly, bool force);
+    // A wheel event inside the control's rectangle moves the value one step, up
+    // for a positive id (the id carries the signed wheel delta); false outside.
+    bool StepByWheel(const CCMouseMsg* msg);
     void Refresh();
     void LinkTextCtrl(CCTextCtrl* field);
     void SetGroupDriver(bool drives, u32 base);

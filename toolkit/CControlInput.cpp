@@ -125,3 +125,11 @@ void CControl::SetOverlayBitmap(u32 bitmapId)
     overlayBitmap = nullptr;
     Invalidate(false);
 }
+
+bool CControl::StepByWheel(const CCMouseMsg* msg)
+{
+    if (!rect.Contains({msg->x, msg->y}))
+        return false;
+    SetValue(value + (static_cast<i32>(msg->id) > 0 ? 1 : -1), true, true, true);
+    return true;
+}
