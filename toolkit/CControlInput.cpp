@@ -57,7 +57,8 @@ bool CControl::HandleMouse(CCMouseMsg* msg)
         OnDoubleClick(point);
         msg->code = CCMSG_MOUSE_DOWN;
     }
-    CCPageManager* manager = GetManager();
+    // Only the capture can meet a message it declined a second time.
+    CCPageManager* manager = captured ? GetManager() : nullptr;
     const bool result = manager != nullptr && manager->declinedCapture == this ? false : OnMouse(msg);
     if (hoverDrawn != hovered)
         Invalidate(true);
