@@ -26,7 +26,8 @@ e2e_start_window_manager() {
   openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
   e2e_pids+=($!)
   local i
-  for i in $(seq 1 200); do
+  # Generous: on a loaded machine openbox can take many seconds to come up.
+  for i in $(seq 1 1200); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
       return 0
     fi
@@ -102,9 +103,33 @@ e2e_start_probe() {
 
 # Waits for a visible window of the probe with exactly this title and prints its id.
 e2e_probe_window() {
-  local pattern
+  local pattern window deadline=$((SECONDS + 60))
   pattern=$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')
-  timeout 60 xdotool search --sync --all --onlyvisible --pid "$e2e_probe_pid" --name "^$pattern\$" | head -n 1
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    # xdotool dies on an X error when a window it looks at goes away meanwhile: search again.
+    window=$(timeout $((deadline - SECONDS)) xdotool search --sync --all --onlyvisible --pid "$e2e_probe_pid" \
+      --name "^$pattern\$" 2>/dev/null | head -n 1) || true
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    sleep 0.05
+  done
+}
+
+# Waits until the window manager has made the window the active one, which
+# also means it has taken, framed and placed it; asks again while it has not,
+# since a request that comes before the manager has taken the window is lost.
+e2e_activate_window() {
+  local i
+  for i in $(seq 1 1200); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    if [ $((i % 20)) -eq 1 ]; then
+      xdotool windowactivate "$1" 2>/dev/null || true
+    fi
+    sleep 0.05
+  done
+  e2e_fail "window $1 never became active"
 }
 
 # Waits for the probe's first outcome line that starts with the prefix and prints it.

@@ -39,13 +39,13 @@ public:
 
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(32, 40, 48)); }
     // As in the editor's host, every press first closes an open in-place edit.
-    void mouseDown(const juce::MouseEvent&) override
+    void mouseDown(const juce::MouseEvent& event) override
     {
         if (onMouseDown)
-            onMouseDown();
+            onMouseDown(event.getPosition());
     }
 
-    std::function<void()> onMouseDown;
+    std::function<void(juce::Point<int>)> onMouseDown;
 };
 
 class ProbeWindow : public juce::DocumentWindow
@@ -81,14 +81,18 @@ public:
         CCNativeEditFields::Set(&editFields);
         page = std::make_unique<ProbePage>();
         page->nativeWindow = host.get();
-        host->onMouseDown = [this] { page->CloseEditControl(); };
+        host->onMouseDown = [this](juce::Point<int> at) {
+            page->CloseEditControl();
+            if (textField != nullptr && !fieldOpened && textField->rect.Contains(CCPoint{at.x, at.y}))
+                OpenField();
+        };
 
         if (scenario == "question")
             juce::MessageManager::callAsync([this] { AskQuestion(); });
         else if (scenario == "error")
             juce::MessageManager::callAsync([this] { ShowError(); });
         else if (scenario == "edit")
-            startTimer(20);
+            AddTextField();
         else if (scenario == "modal-timer")
             juce::MessageManager::callAsync([this] { HoldTimersDuringAlert(); });
         else
@@ -103,6 +107,7 @@ public:
     {
         stopTimer();
         timers.reset();
+        textField = nullptr;
         page.reset();
         CCNativeEditFields::Set(nullptr);
         CCSystem::SetAlertResponder(nullptr);
@@ -127,40 +132,39 @@ private:
         quit();
     }
 
-    // Keys only reach a field in the focused window, so the field opens once the window has the focus.
+    // As a text control of the page does, the field opens on a press into it.
+    void AddTextField()
+    {
+        textField = new ProbeTextField(CCRect{220, 232, 420, 248});
+        page->AddChild(textField);
+        textField->onCommit = [this](const std::string& text) {
+            Report("commit=" + text);
+            quit();
+        };
+        textField->onCancel = [this] {
+            Report("cancel");
+            quit();
+        };
+    }
+
+    void OpenField()
+    {
+        fieldOpened = true;
+        // The page manager owns the edit control from here.
+        new CCEditCtrl(kFieldId, textField->rect, textField, "Old name", 32, 0);
+        const bool focused = dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent()) != nullptr;
+        Report(focused ? "edit=open" : "edit=unfocused");
+        startTimer(20);
+    }
+
     void timerCallback() override
     {
-        if (!fieldOpened)
-        {
-            if (window->getPeer() != nullptr && window->getPeer()->isFocused())
-                OpenField();
-            return;
-        }
         const CCEditCtrl* edit = page->editControl;
         if (edit != nullptr && edit->closed && edit->nativeField == nullptr)
         {
             Report("edit=closed");
             stopTimer();
         }
-    }
-
-    void OpenField()
-    {
-        fieldOpened = true;
-        auto* field = new ProbeTextField(CCRect{220, 232, 420, 248});
-        page->AddChild(field);
-        field->onCommit = [this](const std::string& text) {
-            Report("commit=" + text);
-            quit();
-        };
-        field->onCancel = [this] {
-            Report("cancel");
-            quit();
-        };
-        // The page manager owns the edit control from here.
-        new CCEditCtrl(kFieldId, field->rect, field, "Old name", 32, 0);
-        const bool focused = dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent()) != nullptr;
-        Report(focused ? "edit=open" : "edit=unfocused");
     }
 
     // The timers come due while the alert waits; the timer set must hold them until it is answered.
@@ -206,6 +210,7 @@ private:
     std::unique_ptr<JuceAlertResponder> alerts;
     JuceNativeEditFields editFields;
     std::unique_ptr<ProbePage> page;
+    ProbeTextField* textField = nullptr;
     std::unique_ptr<JuceTimerBackend> juceTimers;
     std::unique_ptr<CountingTimerBackend> countingTimers;
     std::unique_ptr<CCTimerSet> timers;

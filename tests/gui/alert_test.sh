@@ -8,7 +8,8 @@ e2e_start_probe "$scenario"
 alert=$(e2e_probe_window "$title")
 [ -n "$alert" ] || e2e_fail "no \"$title\" alert"
 
-xdotool windowactivate --sync "$alert" key --clearmodifiers "$key"
+e2e_activate_window "$alert"
+xdotool key --clearmodifiers "$key"
 outcome=$(e2e_probe_line "${expected%%=*}=")
 [ "$outcome" = "$expected" ] || e2e_fail "expected $expected, the probe printed $outcome"
 e2e_wait_probe_exit

@@ -8,7 +8,9 @@ e2e_start_window_manager
 e2e_start_probe edit
 window=$(e2e_probe_window "Rq5 probe")
 [ -n "$window" ] || e2e_fail "no probe window"
-xdotool windowactivate --sync "$window"
+e2e_activate_window "$window"
+# A press into the text opens the field.
+xdotool mousemove --window "$window" 320 240 click 1
 opened=$(e2e_probe_line "edit=")
 [ "$opened" = "edit=open" ] || e2e_fail "the field did not open with the focus: $opened"
 

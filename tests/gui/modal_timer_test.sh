@@ -11,7 +11,8 @@ alert=$(e2e_probe_window "Question?")
 held=$(e2e_probe_line "timer=")
 [ "$held" = "timer=held" ] || e2e_fail "a timer fired during the alert: $(cat "$e2e_probe_out")"
 
-xdotool windowactivate --sync "$alert" key --clearmodifiers Return
+e2e_activate_window "$alert"
+xdotool key --clearmodifiers Return
 answer=$(e2e_probe_line "answer=")
 [ "$answer" = "answer=yes" ] || e2e_fail "expected answer=yes, the probe printed $answer"
 e2e_wait_probe_exit
