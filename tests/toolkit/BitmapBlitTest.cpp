@@ -55,6 +55,8 @@ TEST(BitmapBlit, BlendCasesGiveTheseBytes)
         u8 s, a, premultiplied, d, alpha;
         u8 tint[3];
         u8 expected;
+        u8 ignoreSourceAlpha = 0;
+        u8 ignoreGlobalAlpha = 0;
     } cases[] = {
         {"opaque copy", false, 200, 255, 1, 17, 255, {0, 0, 0}, 200},
         {"transparent skip", false, 200, 0, 1, 17, 255, {0, 0, 0}, 17},
@@ -70,6 +72,13 @@ TEST(BitmapBlit, BlendCasesGiveTheseBytes)
         {"24-bit tint", true, 200, 0, 1, 17, 255, {128, 128, 128}, 100},
         {"24-bit at alpha 128", true, 200, 0, 1, 100, 128, {0, 0, 0}, (100 * 127 + 200 * 128) >> 8},
         {"24-bit tint at alpha 128", true, 200, 0, 1, 100, 128, {128, 128, 128}, (100 * 127 + 100 * 128) >> 8},
+        {"ignored source alpha makes a transparent pixel opaque", false, 200, 0, 1, 100, 128, {0, 0, 0},
+         (100 * 128 + 200 * 127) >> 8, 1, 0},
+        {"ignored global alpha keeps an opaque pixel at full strength", false, 200, 255, 1, 100, 128, {0, 0, 0}, 200, 0, 1},
+        {"ignored global alpha still fades a translucent pixel", false, 64, 128, 1, 200, 128, {0, 0, 0},
+         (200 * 191 + 64 * 128) >> 8, 0, 1},
+        {"ignored global alpha with tint", false, 200, 255, 1, 100, 128, {128, 128, 128}, (200 * 128) >> 8, 0, 1},
+        {"24-bit ignores both flags", true, 200, 0, 1, 100, 128, {0, 0, 0}, (100 * 127 + 200 * 128) >> 8, 1, 1},
     };
     for (const auto& c : cases)
     {
@@ -79,6 +88,8 @@ TEST(BitmapBlit, BlendCasesGiveTheseBytes)
             MakeSource24(source, c.s, c.s, c.s);
         else
             MakeSource32(source, c.s, c.s, c.s, c.a, c.premultiplied);
+        source.ignoreSourceAlpha = c.ignoreSourceAlpha;
+        source.ignoreGlobalAlpha = c.ignoreGlobalAlpha;
         CCBitmap target;
         MakeTarget(target, c.d, 0);
         CCBitmap::Blit(&target, &source, {0, 0, 1, 1}, {0, 0}, c.alpha, c.tint);
