@@ -99,6 +99,21 @@ int ReadAvailable(int fd, u8* buffer, int size)
         return 0;
     return static_cast<int>(::read(fd, buffer, static_cast<size_t>(size)));
 }
+
+// Reports written one after the other may reach the terminal's other end in one
+// read or in several: gathers until `wanted` bytes came or nothing more comes.
+int ReadBytes(int fd, u8* buffer, int wanted)
+{
+    int got = 0;
+    while (got < wanted)
+    {
+        const int n = ReadAvailable(fd, buffer + got, wanted - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
 }
 
 TEST_F(HidrawFixture, EnumeratesNodesInNumericOrderWithIdsAndSerials)
@@ -201,7 +216,7 @@ TEST_F(HidrawFixture, TheDeviceListFindsWritesToAndDropsAHidrawDevice)
     u8 data[16] = {7};
     EXPECT_TRUE(current.Transfer(HID_DIR_WRITE, HID_TYPE_ZONE, HID_ZONE_BLOCK, index, data));
     u8 framed[64] = {};
-    EXPECT_EQ(ReadAvailable(master, framed, sizeof framed), 34);
+    EXPECT_EQ(ReadBytes(master, framed, 34), 34);
     EXPECT_EQ(framed[0], 0);
     EXPECT_EQ(framed[17], 0);
     EXPECT_EQ(framed[18], 7);
