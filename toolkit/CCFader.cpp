@@ -96,6 +96,7 @@ size_t CCFader::Count()
 
 u32 CCFader::Step(FadeEntry* entry)
 {
+    // One reading: the wait must be measured from the moment the alpha was taken at.
     const u32 elapsed = CCNowMs() - entry->start;
     i32 a;
     if (entry->duration == 0 || elapsed > entry->duration)
@@ -134,7 +135,7 @@ u32 CCFader::Step(FadeEntry* entry)
     const i32 next = static_cast<u8>(entry->toAlpha > entry->fromAlpha ? a + 1 : a - 1);
     const i32 t = static_cast<i32>(static_cast<i64>(next - entry->fromAlpha) * static_cast<i32>(entry->duration) /
                                    (static_cast<i32>(entry->toAlpha) - entry->fromAlpha));
-    const i64 remaining = static_cast<i64>(t) - static_cast<i64>(CCNowMs() - entry->start);
+    const i64 remaining = static_cast<i64>(t) - static_cast<i64>(elapsed);
     return remaining < 0 ? 0 : static_cast<u32>(remaining);
 }
 

@@ -127,11 +127,14 @@ bool CCPageManager::DispatchMessage(CCMsg* msg)
     }
     // The capture that declines a mouse message meets it again in the tree below; it
     // tracks hover there but must not act on it twice (a relative drag would double).
+    // A dispatch nested in that delivery hands the outer mark back when it ends.
     struct DeclinedCapture
     {
         CCPageObject*& slot;
-        ~DeclinedCapture() { slot = nullptr; }
-    } declined{declinedCapture};
+        CCPageObject* const outer;
+        ~DeclinedCapture() { slot = outer; }
+    } declined{declinedCapture, declinedCapture};
+    declinedCapture = nullptr;
     try
     {
         if (mouse != nullptr && capture != nullptr)

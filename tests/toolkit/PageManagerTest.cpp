@@ -123,6 +123,37 @@ TEST_F(ManagerFixture, TheCaptureGetsAMouseMessageFirstAndTheChildrenWhenItDecli
     (void)a;
 }
 
+TEST_F(ManagerFixture, ADispatchNestedInABroadcastKeepsTheOuterDeclinedCapture)
+{
+    struct Nester : CCPageObject
+    {
+        using CCPageObject::CCPageObject;
+        CCPageObject* seenInside = reinterpret_cast<CCPageObject*>(1);
+        CCPageObject* seenAfter = nullptr;
+        bool HandleMessage(CCMsg*) override
+        {
+            seenInside = GetManager()->declinedCapture;
+            return false;
+        }
+        bool HandleMouse(CCMouseMsg*) override
+        {
+            CCMsg pref(CCMSG_PREF_CHANGED, 444);
+            GetManager()->DispatchMessage(&pref);
+            seenAfter = GetManager()->declinedCapture;
+            return false;
+        }
+    };
+    auto* nester = new Nester(CCRect{0, 0, 10, 10});
+    manager.AddChild(nester);
+    Block* b = AddBlock(&manager, {20, 0, 30, 10}, 2, "b");
+    b->SetCapture(true);
+    CCMouseMsg down = MouseAt(CCMSG_MOUSE_DOWN, 5, 5);
+    manager.DispatchMessage(&down);
+    EXPECT_EQ(nester->seenInside, nullptr) << "a nested dispatch starts without the outer mark";
+    EXPECT_EQ(nester->seenAfter, b);
+    EXPECT_EQ(manager.declinedCapture, nullptr);
+}
+
 TEST_F(ManagerFixture, ReleasingTheCaptureReleasesOnlyTheObjectsOwn)
 {
     Block* a = AddBlock(&manager, {0, 0, 10, 10}, 1, "a");

@@ -82,6 +82,44 @@ TEST(FaderStep, FromFullToDisabledAtSpeedTwentyTakesTwoMillisecondsAUnit)
     }
 }
 
+TEST(FaderStep, TheWaitIsMeasuredFromTheSameMomentAsTheAlpha)
+{
+    // A clock that moves on by one millisecond at every reading.
+    static std::atomic<u32> ticking{0};
+    CCSetClock([] { return ticking.fetch_add(1); });
+    RecordingManager manager;
+    auto* b = new Block({0, 0, 4, 4}, 0, 0, 0);
+    manager.AddChild(b);
+    FadeEntry entry{1000, b, 414, 0, 255, 48, 0};
+    ticking = 1207;
+    const u32 next = manager.fader.Step(&entry);
+    CCSetClock(nullptr);
+    EXPECT_EQ(b->alpha, 152);
+    EXPECT_EQ(next, 1u);
+}
+
+TEST_F(OpenManager, EnablingAfterOpeningFadesFromFortyEightToFullInFourHundredFourteenMilliseconds)
+{
+    FakeClockScope clock(5000);
+    {
+        CCLock lock(manager.mutex);
+        block->SetEnabled(false, 48);
+        block->SetEnabled(true, 0);
+    }
+    fakeNow = 5000 + 207;
+    ASSERT_TRUE(Eventually(manager, [&] { return block->alpha == 151; }));
+    fakeNow = 5000 + 413;
+    ASSERT_TRUE(Eventually(manager, [&] { return block->alpha == 254; }));
+    {
+        CCLock lock(manager.mutex);
+        EXPECT_TRUE(log.empty());
+    }
+    fakeNow = 5000 + 414;
+    ASSERT_TRUE(Eventually(manager, [&] { return block->alpha == 255 && manager.fader.Count() == 0; }));
+    CCLock lock(manager.mutex);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:msg:531"}));
+}
+
 TEST_F(OpenManager, AFadeRunsToItsTargetAndAnnouncesItselfThere)
 {
     {
