@@ -8,10 +8,21 @@
 #include "platform/UserFolders.h"
 #include "toolkit/CCAlertResponder.h"
 #include "toolkit/CCModalScope.h"
+#include "toolkit/CCStringRegistry.h"
 
 namespace
 {
 CCAlertResponder* alertResponder = nullptr;
+
+// An alert looks up its icon by the bundle and the icon's name, in that order.
+// Our alerts show the framework's own icons, but the lookup still reads both
+// keys: a key read before the application set it stays empty for the run, as
+// it would with the icon shown.
+void LookUpAlertIcon()
+{
+    CCStringRegistry::Get(CCSTR_BUNDLE_ID);
+    CCStringRegistry::Get(CCSTR_ALERT_ICON);
+}
 
 UrlOpener& Opener()
 {
@@ -27,6 +38,7 @@ void CCSystem::SetAlertResponder(CCAlertResponder* responder)
 
 bool CCSystem::AskYesNo(const char* text)
 {
+    LookUpAlertIcon();
     if (alertResponder == nullptr)
         return false;
     CCModalScope modal;
@@ -35,6 +47,7 @@ bool CCSystem::AskYesNo(const char* text)
 
 void CCSystem::ShowError(const char* text)
 {
+    LookUpAlertIcon();
     if (alertResponder == nullptr)
     {
         std::fprintf(stderr, "Error! %s\n", text != nullptr ? text : "");

@@ -18,6 +18,17 @@ public:
     }
 
     void Forget() { ctrl = nullptr; }
+    // Tab ends the edit like Return: with no other focusable component the
+    // framework's own Tab handling would keep the focus in the field.
+    bool keyPressed(const juce::KeyPress& key) override
+    {
+        if (key.isKeyCode(juce::KeyPress::tabKey))
+        {
+            EndEditing();
+            return true;
+        }
+        return juce::TextEditor::keyPressed(key);
+    }
     const char* Utf8()
     {
         utf8 = getText().toStdString();
@@ -50,7 +61,7 @@ void* JuceNativeEditFields::Create(void* nativeWindow, const CCRect& rect, const
     field->setReturnKeyStartsNewLine(false);
     field->setTabKeyUsedAsCharacter(false);
     field->setPopupMenuEnabled(false);
-    field->setFont(juce::Font(13.0f));
+    field->setFont(juce::Font().withPointHeight(10.0f));
     field->setColour(juce::TextEditor::backgroundColourId, juce::Colours::white);
     field->setColour(juce::TextEditor::textColourId, juce::Colours::black);
     field->setColour(juce::TextEditor::outlineColourId, juce::Colours::grey);

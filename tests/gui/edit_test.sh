@@ -1,6 +1,7 @@
 # An in-place text field over the real window takes the real keyboard; Return
 # ends the edit. Argument: commit (typed text with spaces around it is committed
-# cleaned) or cancel (a cleared field commits nothing and cancels at the host's next press).
+# cleaned), tab (Tab ends the edit as Return does) or cancel (a cleared field
+# commits nothing and cancels at the host's next press).
 source "$(dirname "$0")/../e2e/lib.sh"
 case=$1
 
@@ -20,6 +21,12 @@ case $case in
     xdotool key --clearmodifiers Return
     outcome=$(e2e_probe_line "commit=")
     [ "$outcome" = "commit=My Rq5" ] || e2e_fail "expected commit=My Rq5, the probe printed $outcome"
+    ;;
+  tab)
+    xdotool type --clearmodifiers --delay 30 "Bass"
+    xdotool key --clearmodifiers Tab
+    outcome=$(e2e_probe_line "commit=")
+    [ "$outcome" = "commit=Bass" ] || e2e_fail "expected commit=Bass, the probe printed $outcome"
     ;;
   cancel)
     # The field opens with its text selected: one BackSpace clears it.

@@ -33,9 +33,12 @@ struct Field : Block
     {
         if (msg->code == CCMSG_EDIT_COMMIT)
             committed.push_back(msg->text);
+        if (msg->code == CCMSG_EDIT_CANCEL)
+            cancelled.push_back(msg->id);
         return Block::HandleMessage(msg);
     }
     std::vector<std::string> committed;
+    std::vector<u32> cancelled;
 };
 
 struct EditFixture : ::testing::Test
@@ -88,6 +91,29 @@ TEST_F(EditFixture, ABlankResultIsNotCommittedAndTheOwnerGetsACancel)
     manager->CloseEditControl();
     EXPECT_TRUE(field->committed.empty());
     EXPECT_EQ(log, (std::vector<std::string>{"f:msg:526"}));
+}
+
+TEST_F(EditFixture, WithoutAWindowNoFieldIsMadeAndTheEditEndsInACancelWithItsId)
+{
+    manager->nativeWindow = nullptr;
+    new CCEditCtrl(7, field->rect, field, "old", 20, 0);
+    EXPECT_EQ(fields.made, 0);
+    EXPECT_EQ(manager->editControl->nativeField, nullptr);
+    manager->CloseEditControl();
+    EXPECT_TRUE(field->committed.empty());
+    EXPECT_EQ(field->cancelled, std::vector<u32>{7});
+}
+
+TEST_F(EditFixture, AnOwnerOutsideAPageTreeGetsNoFieldAndNoManagerHoldsTheEdit)
+{
+    Field loose({0, 0, 40, 20}, &log, "loose");
+    {
+        CCEditCtrl edit(9, loose.rect, &loose, "x", 20, 0);
+        EXPECT_EQ(edit.nativeField, nullptr);
+        EXPECT_EQ(manager->editControl, nullptr);
+    }
+    EXPECT_EQ(loose.cancelled, std::vector<u32>{9});
+    EXPECT_EQ(fields.made, 0);
 }
 
 TEST_F(EditFixture, TypedTextIsCutToTheOwnersLengthAndTheBuffer)

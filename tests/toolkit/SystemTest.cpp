@@ -8,6 +8,7 @@
 
 #include "toolkit/CCAlertResponder.h"
 #include "toolkit/CCModalScope.h"
+#include "toolkit/CCStringRegistry.h"
 #include "toolkit/CCSystem.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +77,16 @@ TEST_F(SystemTest, AQuestionThatCannotBeShownCountsAsNo)
 {
     EXPECT_FALSE(CCSystem::AskYesNo("Erase?"));
     EXPECT_FALSE(CCModalScope::IsActive());
+}
+
+TEST_F(SystemTest, AnAlertShownBeforeTheIconIsNamedLeavesTheIconUnnamedForTheRun)
+{
+    ScriptedResponder responder;
+    CCSystem::SetAlertResponder(&responder);
+    CCSystem::ShowError("Early");
+    CCStringRegistry::Set(CCSTR_ALERT_ICON, "alert.png");
+    EXPECT_EQ(CCStringRegistry::Get(CCSTR_ALERT_ICON), "");
+    EXPECT_EQ(responder.errors, std::vector<std::string>{"Early"});
 }
 
 TEST_F(SystemTest, TheAppSupportFolderIsCreatedAndEndsWithASlashWhenAsked)
