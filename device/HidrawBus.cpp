@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <utility>
 
 #include <dirent.h>
@@ -180,15 +181,14 @@ HidrawBus::HidrawBus(std::string sysRoot, std::string devRoot, int writeTimeoutM
 std::vector<HidDeviceInfo> HidrawBus::Enumerate()
 {
     std::vector<std::pair<long, std::string>> nodes;
-    if (DIR* dir = ::opendir(sysRoot.c_str()))
+    if (const std::unique_ptr<DIR, int (*)(DIR*)> dir{::opendir(sysRoot.c_str()), ::closedir})
     {
-        while (const dirent* entry = ::readdir(dir))
+        while (const dirent* entry = ::readdir(dir.get()))
         {
             long number = 0;
             if (ParseNodeNumber(entry->d_name, number))
                 nodes.emplace_back(number, entry->d_name);
         }
-        ::closedir(dir);
     }
     std::sort(nodes.begin(), nodes.end());
 

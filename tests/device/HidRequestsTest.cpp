@@ -113,6 +113,105 @@ TEST_F(HidRequestsTest, ReadsAskWithDirectionOneAndTheirIndexBytes)
     EXPECT_EQ(data[7], 2);
 }
 
+TEST_F(HidRequestsTest, EveryReadIsAnsweredAtTheBytesTheCatalogueGivesIt)
+{
+    struct Case
+    {
+        const char* what;
+        u32 type, command;
+        u8 index[4];
+        std::function<void(Rq5Emulator&)> store;
+        const char* answer;
+    } cases[] = {
+        {"active configuration", HID_TYPE_GLOBAL, HID_CMD_ACTIVE_CONFIG, {}, [](Rq5Emulator& d) { d.Settings().activeConfig = 3; },
+         "03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"global volume", HID_TYPE_GLOBAL, HID_CMD_GLOBAL_VOLUME, {}, [](Rq5Emulator& d) { d.Settings().globalVolume = 9; },
+         "09 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"two version triples", HID_TYPE_GLOBAL, HID_CMD_VERSION, {}, [](Rq5Emulator& d) { d.SetVersion({2, 1, 7, 1, 0, 3}); },
+         "02 01 07 01 00 03 00 00 00 00 00 00 00 00 00 00"},
+        {"device name", HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, {},
+         [](Rq5Emulator& d) { d.Settings().name = {'S', 't', 'a', 'g', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'z'}; },
+         "53 74 61 67 65 00 00 00 00 00 00 00 00 00 00 7A"},
+        {"hold pedal", HID_TYPE_GLOBAL, HID_CMD_HOLD_PEDAL, {}, [](Rq5Emulator& d) { d.Settings().holdPedal = {16, 64, 1}; },
+         "10 40 01 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"status word and option flags", HID_TYPE_GLOBAL, HID_CMD_FLAGS, {},
+         [](Rq5Emulator& d) {
+             d.SetStatusWord(0x80010034u);
+             d.Settings().optionFlags = 5;
+         },
+         "34 00 01 80 05 00 00 00 00 00 00 00 00 00 00 00"},
+        {"unique id in d4-d15", HID_TYPE_GLOBAL, HID_CMD_UNIQUE_ID, {},
+         [](Rq5Emulator& d) { d.SetUniqueId({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); },
+         "00 00 00 00 01 02 03 04 05 06 07 08 09 0A 0B 0C"},
+        {"latency test", HID_TYPE_GLOBAL, HID_CMD_LATENCY_TEST, {}, [](Rq5Emulator& d) { d.Settings().latencyTest = 1; },
+         "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"controller message", HID_TYPE_GLOBAL, HID_CMD_CONTROLLER_MESSAGE, {},
+         [](Rq5Emulator& d) { d.Settings().controllerMessage = 159; }, "9F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"sustain pedal", HID_TYPE_GLOBAL, HID_CMD_SUS_PEDAL, {}, [](Rq5Emulator& d) { d.Settings().susPedal = {3, 127, 7}; },
+         "03 7F 07 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"controller number of D", HID_TYPE_CONFIG, HID_CFG_CC_NUMBER, {3, 0, 0, 0},
+         [](Rq5Emulator& d) {
+             d.Settings().config[3][HID_CFG_CC_NUMBER] = 74;
+             d.Settings().config[3][HID_CFG_PROGRAM_CHANGE] = 11;
+         },
+         "4A 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"curve A of B as sent", HID_TYPE_CONFIG, HID_CFG_CURVE_A, {1, 0, 0, 0},
+         [](Rq5Emulator& d) { d.Settings().config[1][HID_CFG_CURVE_A] = 250; }, "FA 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"zone row B3", HID_TYPE_ZONE, HID_ZONE_BLOCK, {1, 2, 0, 0},
+         [](Rq5Emulator& d) {
+             d.Settings().zones[1][2] = {0x41, 0x24, 0x60, 0xF4, 0, 0x7F, 9, 36, 0x2A, 0x75, 40, 0, 0, 0, 0, 0};
+         },
+         "41 24 60 F4 00 7F 09 24 2A 75 28 00 00 00 00 00"},
+    };
+
+    auto device = Plug("A");
+    FirstRefreshes();
+    for (const Case& c : cases)
+    {
+        c.store(*device);
+        device->ClearLog();
+        u8 data[16];
+        std::memset(data, 0xEE, sizeof data);
+        ASSERT_TRUE(current.Transfer(HID_DIR_READ, c.type, c.command, c.index, data)) << c.what;
+        ASSERT_EQ(device->Reports().size(), 2u) << c.what;
+        EXPECT_EQ(device->Reports()[0].bytes[4], HID_DIR_READ) << c.what;
+        EXPECT_EQ(Hex(data, 16), c.answer) << c.what;
+    }
+}
+
+TEST_F(HidRequestsTest, WhatTheBuildersWriteReadsBackThroughTheDecoders)
+{
+    auto device = Plug("A");
+    FirstRefreshes();
+    const u8 config[4] = {2, 0, 0, 0};
+    u8 data[16];
+
+    HidMakeFlagsData(1.0f, 0.0f, 1.0f, data);
+    ASSERT_TRUE(current.Transfer(HID_DIR_WRITE, HID_TYPE_GLOBAL, HID_CMD_FLAGS, config, data));
+    ASSERT_TRUE(current.Transfer(HID_DIR_READ, HID_TYPE_GLOBAL, HID_CMD_FLAGS, config, data));
+    const HidFlagsAnswer flags = HidDecodeFlagsAnswer(data);
+    EXPECT_EQ(flags.option0, 1.0f);
+    EXPECT_EQ(flags.option1, 0.0f);
+    EXPECT_EQ(flags.option2, 1.0f);
+
+    HidMakePedalData(17.0f, 64.0f, 1.0f, data);
+    ASSERT_TRUE(current.Transfer(HID_DIR_WRITE, HID_TYPE_GLOBAL, HID_CMD_SUS_PEDAL, config, data));
+    ASSERT_TRUE(current.Transfer(HID_DIR_READ, HID_TYPE_GLOBAL, HID_CMD_SUS_PEDAL, config, data));
+    const HidPedalAnswer pedal = HidDecodePedalAnswer(data);
+    EXPECT_EQ(pedal.channel, 17);
+    EXPECT_EQ(pedal.controller, 64);
+    EXPECT_EQ(pedal.enable, 1.0f);
+
+    for (u8 curve : {u8{0}, u8{6}, u8{12}})
+    {
+        HidMakeCurveData(curve, data);
+        ASSERT_TRUE(current.Transfer(HID_DIR_WRITE, HID_TYPE_CONFIG, HID_CFG_CURVE_B, config, data));
+        std::memset(data, 0xEE, sizeof data);
+        ASSERT_TRUE(current.Transfer(HID_DIR_READ, HID_TYPE_CONFIG, HID_CFG_CURVE_B, config, data));
+        EXPECT_EQ(HidCurveByteFromAnswer(data), curve);
+    }
+}
+
 TEST(HidAnswers, AreReadAsTheCatalogueSays)
 {
     u8 curve[16] = {250};

@@ -227,3 +227,21 @@ TEST_F(HidrawFixture, TheDeviceListFindsWritesToAndDropsAHidrawDevice)
     EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 0);
     EXPECT_TRUE(HidDeviceList.empty());
 }
+
+TEST_F(HidrawFixture, ADeviceWhoseNodeDoesNotOpenStaysListedAndItsRequestsFail)
+{
+    AddNode(0, 1, Uevent("00000001", "S"));
+    CHidDevice::SetBus(std::make_shared<HidrawBus>(Bus()));
+    CHidDevice current;
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 0);
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 1);
+    EXPECT_EQ(current.GetSerial(), "S");
+
+    const u8 index[4] = {};
+    u8 data[16];
+    std::memset(data, 0x5A, sizeof data);
+    EXPECT_FALSE(current.Transfer(HID_DIR_READ, HID_TYPE_GLOBAL, HID_CMD_VERSION, index, data));
+    EXPECT_EQ(data[0], 0x5A);
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 2);
+    EXPECT_EQ(HidDeviceList.size(), 1u);
+}

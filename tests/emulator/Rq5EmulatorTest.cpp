@@ -52,6 +52,24 @@ TEST(Rq5Emulator, StrictModeRecordsEachRequestThatBreaksTheProtocol)
              Command(d, HID_DIR_WRITE, HID_TYPE_ZONE, HID_ZONE_BLOCK, {0, 0});
              Data(d, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1});
          }},
+        {"read of a command that is only written", [](Rq5Emulator& d) {
+             Command(d, HID_DIR_READ, HID_TYPE_GLOBAL, HID_CMD_ERASE_ALL);
+         }},
+        {"configuration request with a second index byte", [](Rq5Emulator& d) {
+             Command(d, HID_DIR_READ, HID_TYPE_CONFIG, HID_CFG_CHOICE, {1, 1});
+         }},
+        {"configuration write with data past d0", [](Rq5Emulator& d) {
+             Command(d, HID_DIR_WRITE, HID_TYPE_CONFIG, HID_CFG_CURVE_A, {1});
+             Data(d, {6, 1});
+         }},
+        {"option flags outside d4", [](Rq5Emulator& d) {
+             Command(d, HID_DIR_WRITE, HID_TYPE_GLOBAL, HID_CMD_FLAGS);
+             Data(d, {0, 0, 0, 0, 0x05, 1});
+         }},
+        {"zone record flag bit 7", [](Rq5Emulator& d) {
+             Command(d, HID_DIR_WRITE, HID_TYPE_ZONE, HID_ZONE_BLOCK, {3, 5});
+             Data(d, {0x80, 0, 0, 0, 0, 0, 0, 1});
+         }},
         {"read with nothing pending", [](Rq5Emulator& d) {
              u8 answer[16];
              EXPECT_EQ(d.OnInputReport(answer), -1);
