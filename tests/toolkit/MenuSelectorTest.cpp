@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingPopupMenuBackend.h"
+#include "support/BindingFixtures.h"
 #include "support/ControlFixtures.h"
 #include "support/TestPage.h"
 #include "toolkit/CCMenuSelector.h"
@@ -361,4 +362,60 @@ TEST(MenuSelector, WithoutAParameterTableAPushedValueIsTakenAsAnIndex)
     EXPECT_TRUE(page.manager.DispatchMessage(&set));
     EXPECT_EQ(page.selector->value, 2);
     EXPECT_TRUE(page.log.changes.empty());
+}
+
+// With a parameter table the parameter's form decides how a pushed value is read, for
+// both kinds of selector; only without a table do they differ.
+TEST(MenuSelectors, APushedValueIsReadInTheFormOfTheParameterAtTheirId)
+{
+    struct Case
+    {
+        bool tree;
+        u32 id;
+        bool integerParameter;
+        i32 value;
+    } cases[] = {
+        {false, 30, true, 2}, {false, 30, false, 1}, {true, 31, true, 13}, {true, 31, false, 2}, {true, 32, false, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "tree " << c.tree << " id " << c.id << " integer " << c.integerParameter);
+        SmallProcess process(40, {30, 31});
+        CountingManager manager;
+        manager.process = &process;
+        process.editor = &manager;
+        process.Init();
+        process.table->Get(30)->integerValued = c.integerParameter ? 1 : 0;
+        process.table->Get(31)->integerValued = c.integerParameter ? 1 : 0;
+        ValueLog log;
+        CControl* selector = nullptr;
+        if (c.tree)
+        {
+            auto* tree = new CCMenuSelectorEx(c.id, kSelectorRect, 0, 0, 0, &log, 0);
+            FillTree(*tree);
+            selector = tree;
+        }
+        else
+        {
+            auto* flat = new CCMenuSelector(c.id, kSelectorRect, 0, 0, 0, &log, 0);
+            const char* names[] = {"A", "B", "C", "D"};
+            flat->SetItems(names, 4);
+            selector = flat;
+        }
+        manager.AddChild(selector);
+        CCMsg set = CCMsg::Normalised(CCMSG_SET_VALUE, c.id, 1, c.tree ? 2.0f : 1.0f);
+        set.value = c.tree ? 13 : 2;
+        EXPECT_TRUE(selector->HandleMessage(&set));
+        EXPECT_EQ(selector->value, c.value);
+        EXPECT_TRUE(log.changes.empty());
+        manager.process = nullptr;
+    }
+}
+
+TEST(MenuSelector, AWheelIdOfZeroStepsForward)
+{
+    FlatPage page({"A", "B", "C"});
+    EXPECT_TRUE(page.Send(CCMSG_MOUSE_WHEEL, 10, 10, 0));
+    EXPECT_EQ(page.selector->value, 1);
+    EXPECT_EQ(page.log.Values(), (std::vector<i32>{1}));
 }

@@ -151,3 +151,41 @@ TEST(RadioButton, TheBackgroundIsDrawnWholeAtTheGroupsCorner)
     EXPECT_EQ(Pixel(ctx, 10, 6), (Rgb{255, 255, 255}));
     group.background = nullptr;
 }
+
+TEST(RadioButton, AnEnableMaskForTheGroupSwitchesEachMemberByItsBit)
+{
+    RadioPage page;
+    CCMsg other = CCMsg::Integer(CCMSG_ENABLE_MASK, 0x0, 21, 1);
+    EXPECT_FALSE(page.group->HandleMessage(&other));
+    for (const CCOnOffButton* m : page.members)
+        EXPECT_EQ(m->enabled, 1);
+
+    CCMsg mask = CCMsg::Integer(CCMSG_ENABLE_MASK, 0x5, 20, 1);
+    EXPECT_TRUE(page.group->HandleMessage(&mask));
+    std::vector<i32> enabled;
+    for (const CCOnOffButton* m : page.members)
+        enabled.push_back(m->enabled);
+    EXPECT_EQ(enabled, (std::vector<i32>{1, 0, 1, 0}));
+    // Disabling is at once, at the dimmed alpha.
+    EXPECT_EQ(page.members[1]->alpha, 80);
+    EXPECT_EQ(page.members[3]->alpha, 80);
+
+    // A disabled member takes no click, so the selection stays.
+    page.Send(CCMSG_MOUSE_DOWN, 15, 5);
+    page.Send(CCMSG_MOUSE_UP, 15, 5);
+    EXPECT_EQ(page.group->value, 0);
+    EXPECT_TRUE(page.log.changes.empty());
+}
+
+TEST(RadioButton, ADoubleClickOnAMemberResetsNothingAndActsAsAPress)
+{
+    RadioPage page;
+    page.group->SetValue(1, false, false, false);
+    EXPECT_TRUE(page.Send(CCMSG_MOUSE_DOUBLE_CLICK, 25, 5));
+    EXPECT_EQ(page.group->value, 1);
+    EXPECT_EQ(page.members[2]->pressed, 1);
+    EXPECT_TRUE(page.log.changes.empty());
+    EXPECT_TRUE(page.Send(CCMSG_MOUSE_UP, 25, 5));
+    EXPECT_EQ(page.group->value, 2);
+    EXPECT_EQ(page.log.Values(), (std::vector<i32>{2}));
+}

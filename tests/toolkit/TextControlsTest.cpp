@@ -11,6 +11,7 @@
 #include "toolkit/CCPanel.h"
 #include "toolkit/CCStaticTextCtrl.h"
 #include "toolkit/CCTextCtrl.h"
+#include "toolkit/PARAMETER_FIXEDSTRING.h"
 
 TEST(TextCtrl, ANarrowFieldKeepsTheBackgroundsRightEndAndAWideOneShowsItOnce)
 {
@@ -205,6 +206,97 @@ TEST_F(FieldWithParameters, APushedValueShowsTheFieldsOwnParameter)
     EXPECT_TRUE(field->HandleMessage(&set));
     EXPECT_EQ(std::string(field->text), DisplayText(6));
     EXPECT_TRUE(owner.Changes().empty());
+}
+
+namespace
+{
+class NameProcess : public CVSProcess
+{
+public:
+    void CreateParameters() override
+    {
+        AdoptTable(std::make_unique<PARAMETER_TABLE>(48));
+        AdoptParameter(std::make_unique<PARAMETER_FIXEDSTRING>(40, table, 16))->ParseText("ABCDEFGHIJKLMNOP");
+    }
+};
+
+// A device-name field: its own parameter, no linked control, at most 15 typed characters.
+class NameField : public ::testing::Test
+{
+protected:
+    NameField()
+    {
+        manager.process = &process;
+        process.editor = &manager;
+        process.Init();
+        field = new CCTextCtrl(40, CCRect{0, 0, 40, 10}, 0, &owner, 0);
+        field->maxLength = 15;
+        manager.AddChild(field);
+    }
+    ~NameField() override { manager.process = nullptr; }
+
+    std::string Stored()
+    {
+        char text[32] = {};
+        process.table->GetDisplayText(40, text, 0, 0);
+        return text;
+    }
+
+    RecordingOwner owner;
+    CountingManager manager;
+    NameProcess process;
+    CCTextCtrl* field;
+};
+
+class CommitRecorder : public TestControl
+{
+public:
+    using TestControl::TestControl;
+    void OnLinkedTextCommit(u32 fieldId, const char* committed) override
+    {
+        forwarded.push_back(std::to_string(fieldId) + ":" + committed);
+    }
+    std::vector<std::string> forwarded;
+};
+} // namespace
+
+TEST_F(NameField, APushedValueShowsTheWholeNameBeyondTheTypingLimit)
+{
+    CCMsg set = CCMsg::Normalised(CCMSG_SET_VALUE, 40, 1, 0.0f);
+    EXPECT_TRUE(field->HandleMessage(&set));
+    EXPECT_STREQ(field->text, "ABCDEFGHIJKLMNOP");
+    EXPECT_TRUE(owner.Changes().empty());
+}
+
+TEST_F(NameField, ACommitForItsOwnIdGoesToItsParameterAndShowsWhatItStored)
+{
+    CCMsg commit(CCMSG_EDIT_COMMIT, 40, "Stage Left");
+    EXPECT_TRUE(field->HandleMessage(&commit));
+    EXPECT_EQ(Stored(), "Stage Left");
+    EXPECT_STREQ(field->text, "Stage Left");
+    ASSERT_EQ(owner.Changes().size(), 1u);
+    EXPECT_EQ(owner.Changes()[0].id, 40u);
+
+    // Another id sets nothing, but the field still shows the text.
+    CCMsg stray(CCMSG_EDIT_COMMIT, 41, "Other");
+    EXPECT_TRUE(field->HandleMessage(&stray));
+    EXPECT_EQ(Stored(), "Stage Left");
+    EXPECT_STREQ(field->text, "Other");
+    EXPECT_EQ(owner.Changes().size(), 1u);
+}
+
+TEST_F(FieldWithParameters, AForwardingFieldHandsTheCommittedTextOnAndKeepsIt)
+{
+    auto* field = new CCTextCtrl(9, CCRect{0, 0, 40, 10}, 0, nullptr, 0);
+    auto* range = new CommitRecorder(12, CCRect{50, 0, 60, 10}, 0, 10, &owner);
+    manager.AddChild(field);
+    manager.AddChild(range);
+    field->linkedControl = range;
+    field->forwardCommit = 1;
+    CCMsg commit(CCMSG_EDIT_COMMIT, 12, "C3");
+    EXPECT_TRUE(field->HandleMessage(&commit));
+    EXPECT_EQ(range->forwarded, (std::vector<std::string>{"9:C3"}));
+    EXPECT_STREQ(field->text, "C3");
 }
 
 TEST(Indicator, ItsRangeFollowsTheStripAndItDrawsTheValuesFrame)
