@@ -14,6 +14,7 @@
 #include "device/CVelocityFilter.h"
 #include "device/Rq5Parameters.h"
 #include "device/Rq5Process.h"
+#include "toolkit/CCClock.h"
 #include "toolkit/PARAMETER_FIXEDSTRING.h"
 #include "toolkit/PARAMETER_SWITCH.h"
 #include "toolkit/PARAMETER_TABLE.h"
@@ -193,9 +194,14 @@ TEST_F(Rq5ProcessModel, ASecondInitKeepsTheParameters)
     EXPECT_EQ(table->Get(3), first);
 }
 
+u32 FixedClock() { return 0xFFFFFF00u; }
+
 TEST(Rq5Process, StartsDisconnectedWithUnknownVersions)
 {
+    CCSetClock(&FixedClock);
     Rq5Process process;
+    CCSetClock(nullptr);
+    EXPECT_EQ(process.lastDeviceCheck, 0xFFFFFF00u);
     EXPECT_EQ(process.connected, 0);
     for (u8 b : process.versionBytes)
         EXPECT_EQ(b, 0xFF);

@@ -66,6 +66,10 @@ TEST_F(ControlValue, AUserChangeSendsExactlyOneMessageWithIdValueAndFraction)
     c.SetValue(3, true, true, true);
     ASSERT_EQ(owner.seen.size(), 3u);
     EXPECT_FLOAT_EQ(owner.seen[2].fvalue, 3.0f);
+    c.SetValue(200, true, true, true);
+    ASSERT_EQ(owner.seen.size(), 4u);
+    EXPECT_EQ(owner.seen[3].value, 127);
+    EXPECT_FLOAT_EQ(owner.seen[3].fvalue, 127.0f);
 }
 
 TEST_F(ControlValue, AnEmptyRangeKeepsAnyValueAndTheGivenFraction)
@@ -357,5 +361,39 @@ TEST_F(ControlWithParameters, WithoutAParameterAResetTakesThePreferenceDefaultOf
         delete control;
     }
     process.prefs = nullptr;
+}
+
+class CountingPanel : public CCPageObject
+{
+public:
+    explicit CountingPanel(const CCRect& r) : CCPageObject(r) {}
+    void Invalidate(bool objectOnly) override
+    {
+        ++redraws;
+        CCPageObject::Invalidate(objectOnly);
+    }
+    int redraws = 0;
+};
+
+TEST(ControlGroupDriver, RedrawsItsParentInsteadOfItself)
+{
+    CountingPanel panel(CCRect{0, 0, 100, 100});
+    auto* driver = new DirtyControl(9, {0, 0, 1, 1}, 0, 5);
+    panel.AddChild(driver);
+    panel.AddChild(new CCPageObject(CCRect{0, 0, 1, 1}, nullptr, CCID_NONE, 8));
+    driver->SetGroupDriver(true, 1);
+    driver->SetValue(3, false, true, true);
+    EXPECT_EQ(panel.selectedGroups, 8);
+    EXPECT_EQ(panel.redraws, 1);
+    EXPECT_EQ(driver->redraws, 0);
+
+    // Without grouped children in the parent it is an ordinary control.
+    CountingPanel plain(CCRect{0, 0, 100, 100});
+    auto* lone = new DirtyControl(9, {0, 0, 1, 1}, 0, 5);
+    plain.AddChild(lone);
+    lone->SetGroupDriver(true, 1);
+    lone->SetValue(2, false, true, true);
+    EXPECT_EQ(plain.redraws, 0);
+    EXPECT_EQ(lone->redraws, 1);
 }
 }
