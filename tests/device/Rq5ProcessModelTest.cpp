@@ -14,6 +14,7 @@
 #include "device/CVelocityFilter.h"
 #include "device/Rq5Parameters.h"
 #include "device/Rq5Process.h"
+#include "toolkit/CCClock.h"
 #include "toolkit/PARAMETER_FIXEDSTRING.h"
 #include "toolkit/PARAMETER_SWITCH.h"
 #include "toolkit/PARAMETER_TABLE.h"
@@ -28,6 +29,8 @@ struct Row
     u8 kind;
     f32 value;
     f32 defaultValue;
+    u8 scale = 128;
+    u8 deviceByte = 0;
 };
 
 const std::type_index kSwitch = typeid(PARAMETER_SWITCH);
@@ -61,7 +64,7 @@ std::vector<const Row*> ExpectedModel(std::vector<Row>& storage)
     }
     put(40, String());
     put(41, Switch(127));
-    put(42, {typeid(CGlobalVolume), 0, 0, 0, 0.0f, 0.0f});
+    put(42, {typeid(CGlobalVolume), 0, 0, 0, 0.0f, 0.0f, 9});
     put(43, Switch(1));
     const u32 pedal[] = {17, 127, 1, 17, 127, 1, 159, 1, 1, 1};
     for (u32 i = 0; i < 10; ++i)
@@ -78,7 +81,8 @@ std::vector<const Row*> ExpectedModel(std::vector<Row>& storage)
         put(base + 7, Switch(23));
         put(base + 8, Switch(11));
         put(base + 9, Switch(1));
-        put(base + 10, {typeid(CTransposeParameter), -64, 63, 2, 0.0f, 0.5f});
+        // Given its value through SetValue, so its device byte is that of 0.0.
+        put(base + 10, {typeid(CTransposeParameter), -64, 63, 2, 0.0f, 0.5f, 128, 64});
         put(base + 11, Switch(1));
         put(base + 12, String());
         put(base + 13, Switch(16));
@@ -121,6 +125,14 @@ TEST_F(Rq5ProcessModel, EveryIndexHoldsItsClassRangeValueAndDefault)
         EXPECT_EQ(p->kind, row->kind) << index;
         EXPECT_FLOAT_EQ(p->GetValue(), row->value) << index;
         EXPECT_FLOAT_EQ(p->GetDefault(), row->defaultValue) << index;
+        EXPECT_EQ(p->scale, row->scale) << index;
+        EXPECT_EQ(p->deviceByte, row->deviceByte) << index;
+        EXPECT_EQ(p->GetInt(), 0) << index;
+        EXPECT_EQ(p->mask, 0xFF) << index;
+        EXPECT_EQ(p->shift, 0) << index;
+        EXPECT_EQ(p->enabled, 1) << index;
+        EXPECT_EQ(p->integerValued, 0) << index;
+        EXPECT_EQ(p->table, table) << index;
         if (row->type == kString)
         {
             const u8 zeros[16] = {};
@@ -182,9 +194,14 @@ TEST_F(Rq5ProcessModel, ASecondInitKeepsTheParameters)
     EXPECT_EQ(table->Get(3), first);
 }
 
+u32 FixedClock() { return 0xFFFFFF00u; }
+
 TEST(Rq5Process, StartsDisconnectedWithUnknownVersions)
 {
+    CCSetClock(&FixedClock);
     Rq5Process process;
+    CCSetClock(nullptr);
+    EXPECT_EQ(process.lastDeviceCheck, 0xFFFFFF00u);
     EXPECT_EQ(process.connected, 0);
     for (u8 b : process.versionBytes)
         EXPECT_EQ(b, 0xFF);

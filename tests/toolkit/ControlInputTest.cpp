@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "support/BindingFixtures.h"
+#include "support/SyntheticArchive.h"
+#include "toolkit/CCBitmapCache.h"
+#include "toolkit/CCDrawContext.h"
 
 namespace
 {
@@ -94,4 +97,100 @@ TEST_F(ControlInput, AHitRectangleReplacesTheRectangleWhenSet)
     EXPECT_FALSE(control->HitTest({15, 15}));
 }
 
+
+// Counts the redraws a control asks for.
+class RedrawCountingControl : public TestControl
+{
+public:
+    using TestControl::TestControl;
+    void Invalidate(bool objectOnly) override
+    {
+        ++redraws;
+        lastObjectOnly = objectOnly;
+        TestControl::Invalidate(objectOnly);
+    }
+    int redraws = 0;
+    bool lastObjectOnly = false;
+};
+
+TEST_F(ControlInput, EachHoverChangeAsksForOneObjectRedrawUntilItIsDrawn)
+{
+    auto* c = new RedrawCountingControl(6, {40, 10, 60, 30}, 0, 10, &owner);
+    manager.AddChild(c);
+    CCDrawContext ctx(80, 40);
+    struct Step
+    {
+        i32 x;
+        bool drawAfter;
+        int redraws;
+    } const steps[] = {
+        {45, true, 1},  // onto the control
+        {50, true, 1},  // within it
+        {70, true, 2},  // off it
+        {75, true, 2},  // still off
+        {45, false, 3}, // onto it, not drawn yet
+        {50, false, 4}, // the redraw is asked for again
+        {55, true, 5},
+        {56, true, 5},
+    };
+    for (const Step& step : steps)
+    {
+        CCMouseMsg move = Mouse(CCMSG_MOUSE_MOVE, step.x, 20);
+        c->HandleMouse(&move);
+        if (step.drawAfter)
+            c->Draw(&ctx);
+        EXPECT_EQ(c->redraws, step.redraws) << step.x;
+        EXPECT_TRUE(c->lastObjectOnly);
+    }
+}
+
+TEST(ControlOverlay, TheFirstOverlayStaysUntilRemovedAndItsReferencesAreKept)
+{
+    constexpr u32 overlayId = 9301;
+    constexpr u32 otherId = 9302;
+    SyntheticArchive archive({{overlayId, 4, 4, std::vector<std::array<u8, 3>>(4, {200, 10, 10})},
+                              {otherId, 4, 4, std::vector<std::array<u8, 3>>(4, {10, 200, 10})}});
+    CCBitmapCache* cache = CCGetBitmapCache();
+    ASSERT_NE(cache, nullptr);
+    RedrawCountingControl control(6, {0, 0, 4, 4}, 0, 10);
+
+    control.SetOverlayBitmap(overlayId);
+    CCBitmap* first = control.overlayBitmap;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache->GetRefs(first), 1u);
+    control.SetOverlayBitmap(otherId);
+    EXPECT_EQ(control.overlayBitmap, first);
+    EXPECT_EQ(cache->GetLoadedCount(), 1u);
+    EXPECT_EQ(control.redraws, 1);
+    EXPECT_FALSE(control.lastObjectOnly);
+
+    CCDrawContext ctx(4, 4);
+    control.Draw(&ctx);
+    const u8* pixel = ctx.GetTarget()->ImageRow(1) + 4 * 1;
+    EXPECT_EQ(std::vector<u8>(pixel, pixel + 3), (std::vector<u8>{200, 10, 10}));
+
+    control.SetOverlayBitmap(0);
+    EXPECT_EQ(control.overlayBitmap, nullptr);
+    EXPECT_EQ(control.redraws, 2);
+    control.SetOverlayBitmap(0);
+    EXPECT_EQ(control.redraws, 2);
+
+    for (int i = 1; i < 1000; ++i)
+    {
+        control.SetOverlayBitmap(overlayId);
+        ASSERT_EQ(control.overlayBitmap, first);
+        control.SetOverlayBitmap(0);
+    }
+    EXPECT_EQ(cache->GetRefs(first), 1000u);
+    EXPECT_EQ(cache->GetLoadedCount(), 1u);
+}
+
+TEST(ControlOverlay, AnImageThatCannotBeLoadedLeavesNoOverlayButStillRedraws)
+{
+    SyntheticArchive archive({});
+    RedrawCountingControl control(6, {0, 0, 4, 4}, 0, 10);
+    control.SetOverlayBitmap(9399);
+    EXPECT_EQ(control.overlayBitmap, nullptr);
+    EXPECT_EQ(control.redraws, 1);
+}
 }

@@ -85,6 +85,39 @@ TEST_F(ParameterBinding, RefreshAllDropsTheQueueAndRefreshesEveryBoundParameterO
     EXPECT_TRUE(owner.seen.empty());
 }
 
+TEST_F(ParameterBinding, ADisabledOrIntegerValuedParameterShapesThePushedMessage)
+{
+    process.Init();
+    TestControl* c5 = AddControl(5);
+    TestControl* c7 = AddControl(7);
+    process.table->Get(5)->enabled = 0;
+    process.table->SetValue(5, 0.5f);
+    PARAMETER* integer = process.table->Get(7);
+    integer->integerValued = 1;
+    integer->intValue = 42;
+    integer->value = 0.9f;
+    for (u32 entry : {5u, 7u, PARAM_REFRESH_ALL})
+    {
+        c5->pushed.clear();
+        c7->pushed.clear();
+        process.NotifyParameterChanged(entry);
+        process.ProcessPending();
+        if (entry != 7)
+        {
+            ASSERT_EQ(c5->pushed.size(), 1u);
+            EXPECT_EQ(c5->enabled, 0);
+            EXPECT_EQ(c5->value, 5);
+        }
+        if (entry != 5)
+        {
+            ASSERT_EQ(c7->pushed.size(), 1u);
+            EXPECT_EQ(c7->pushed[0].value, 42);
+            EXPECT_EQ(c7->pushed[0].fvalue, 0.0f);
+            EXPECT_EQ(c7->pushed[0].redraw, 1);
+        }
+    }
+}
+
 TEST_F(ParameterBinding, ABoundIndexWithoutAParameterGetsNothingInEitherForm)
 {
     process.Init();
