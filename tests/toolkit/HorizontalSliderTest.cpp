@@ -64,14 +64,7 @@ protected:
         return manager.DispatchMessage(&m);
     }
 
-    Calls DragCalls() const
-    {
-        Calls out;
-        for (const std::string& c : cursor.calls)
-            if (c.rfind("shape", 0) != 0)
-                out.push_back(c);
-        return out;
-    }
+    Calls DragCalls() const { return cursor.DragCalls(); }
 
     SyntheticArchive archive;
     RecordingOwner owner;

@@ -21,12 +21,7 @@ struct FlatPage
         selector->SetItems(names.data(), static_cast<u32>(names.size()));
         selector->Refresh();
     }
-    bool Send(u16 code, i32 x, i32 y, u32 id = 0)
-    {
-        CCMouseMsg m = MouseAt(code, x, y);
-        m.id = id;
-        return manager.DispatchMessage(&m);
-    }
+    bool Send(u16 code, i32 x, i32 y, u32 id = 0) { return SendMouse(manager, code, x, y, id); }
 
     ValueLog log;
     RecordingManager manager;
@@ -40,12 +35,7 @@ struct TreePage
         selector = new CCMenuSelectorEx(31, kSelectorRect, 0, 0, 0, &log, 0);
         manager.AddChild(selector);
     }
-    bool Send(u16 code, i32 x, i32 y, u32 id = 0)
-    {
-        CCMouseMsg m = MouseAt(code, x, y);
-        m.id = id;
-        return manager.DispatchMessage(&m);
-    }
+    bool Send(u16 code, i32 x, i32 y, u32 id = 0) { return SendMouse(manager, code, x, y, id); }
 
     ValueLog log;
     RecordingManager manager;

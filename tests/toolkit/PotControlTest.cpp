@@ -56,15 +56,7 @@ protected:
         return manager.DispatchMessage(&m);
     }
 
-    // The cursor calls of a drag, without the shapes set after unconsumed messages.
-    Calls DragCalls() const
-    {
-        Calls out;
-        for (const std::string& c : cursor.calls)
-            if (c.rfind("shape", 0) != 0)
-                out.push_back(c);
-        return out;
-    }
+    Calls DragCalls() const { return cursor.DragCalls(); }
 
     // Press at the centre of the knob, its screen point is (526, 326).
     void PressCentre() { ASSERT_TRUE(Send(CCMSG_MOUSE_DOWN, 26, 26)); }

@@ -25,12 +25,7 @@ struct RadioPage
             out.push_back(m->value);
         return out;
     }
-    bool Send(u16 code, i32 x, i32 y, u32 id = 0)
-    {
-        CCMouseMsg m = MouseAt(code, x, y);
-        m.id = id;
-        return manager.DispatchMessage(&m);
-    }
+    bool Send(u16 code, i32 x, i32 y, u32 id = 0) { return SendMouse(manager, code, x, y, id); }
 
     ValueLog log;
     RecordingManager manager;

@@ -21,6 +21,16 @@ public:
         calls.push_back("warp " + std::to_string(p.x) + "," + std::to_string(p.y));
     }
 
+    // The calls of a drag, without the shapes set after unconsumed messages.
+    std::vector<std::string> DragCalls() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.rfind("shape", 0) != 0)
+                out.push_back(c);
+        return out;
+    }
+
     CCCursorShape shape = CCCursorShape::arrow;
     std::vector<std::string> calls;
 };

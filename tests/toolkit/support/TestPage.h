@@ -84,6 +84,14 @@ inline CCMouseMsg MouseAt(u16 code, i32 x, i32 y)
     return m;
 }
 
+// Dispatches a mouse message at (x, y), with the id wheel messages carry.
+inline bool SendMouse(CCPageManager& manager, u16 code, i32 x, i32 y, u32 id = 0)
+{
+    CCMouseMsg m = MouseAt(code, x, y);
+    m.id = id;
+    return manager.DispatchMessage(&m);
+}
+
 // Pixel (x, y) of the draw context's flipped target as R, G, B.
 inline std::vector<u8> PixelAt(CCDrawContext& ctx, int x, int y)
 {
