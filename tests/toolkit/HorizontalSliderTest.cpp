@@ -54,15 +54,7 @@ protected:
         manager.process = nullptr;
     }
 
-    bool Send(u16 code, i32 x, i32 y, i32 dx = 0, i32 dy = 0)
-    {
-        CCMouseMsg m = MouseAt(code, x, y);
-        m.dx = dx;
-        m.dy = dy;
-        m.screenX = 500 + x;
-        m.screenY = 300 + y;
-        return manager.DispatchMessage(&m);
-    }
+    bool Send(u16 code, i32 x, i32 y, i32 dx = 0, i32 dy = 0) { return SendDrag(manager, code, x, y, dx, dy); }
 
     Calls DragCalls() const { return cursor.DragCalls(); }
 

@@ -39,22 +39,9 @@ protected:
         return knob;
     }
 
-    bool Send(u16 code, i32 x, i32 y, i32 dx = 0, i32 dy = 0)
-    {
-        CCMouseMsg m = MouseAt(code, x, y);
-        m.dx = dx;
-        m.dy = dy;
-        m.screenX = 500 + x;
-        m.screenY = 300 + y;
-        return manager.DispatchMessage(&m);
-    }
+    bool Send(u16 code, i32 x, i32 y, i32 dx = 0, i32 dy = 0) { return SendDrag(manager, code, x, y, dx, dy); }
 
-    bool Wheel(u32 wheelId, i32 x, i32 y)
-    {
-        CCMouseMsg m = MouseAt(CCMSG_MOUSE_WHEEL, x, y);
-        m.id = wheelId;
-        return manager.DispatchMessage(&m);
-    }
+    bool Wheel(u32 wheelId, i32 x, i32 y) { return SendMouse(manager, CCMSG_MOUSE_WHEEL, x, y, wheelId); }
 
     Calls DragCalls() const { return cursor.DragCalls(); }
 

@@ -92,6 +92,18 @@ inline bool SendMouse(CCPageManager& manager, u16 code, i32 x, i32 y, u32 id = 0
     return manager.DispatchMessage(&m);
 }
 
+// Dispatches a drag step at (x, y), dx and dy from the press; the window's top-left
+// corner stands at (500, 300) on the screen.
+inline bool SendDrag(CCPageManager& manager, u16 code, i32 x, i32 y, i32 dx, i32 dy)
+{
+    CCMouseMsg m = MouseAt(code, x, y);
+    m.dx = dx;
+    m.dy = dy;
+    m.screenX = 500 + x;
+    m.screenY = 300 + y;
+    return manager.DispatchMessage(&m);
+}
+
 // Pixel (x, y) of the draw context's flipped target as R, G, B.
 inline std::vector<u8> PixelAt(CCDrawContext& ctx, int x, int y)
 {
