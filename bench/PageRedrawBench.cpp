@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "toolkit/CCBitmap.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCPageManager.h"
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/core/CCPageManager.h"
 
 namespace
 {

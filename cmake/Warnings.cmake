@@ -3,10 +3,19 @@ function(rq5_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# One static library per folder, made of every source file in it. A folder
-# whose first sources have not landed yet still yields a linkable target.
+# One static library per folder, made of every source file in it, or in the
+# subfolders listed after the name. A folder whose first sources
+# have not landed yet still yields a linkable target.
 function(rq5_folder_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(sources)
+  set(folders ${ARGN})
+  if(NOT folders)
+    set(folders .)
+  endif()
+  foreach(folder IN LISTS folders)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   if(NOT sources)
     set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${placeholder} "")
@@ -17,9 +26,14 @@ function(rq5_folder_library name)
   rq5_warnings(${name})
 endfunction()
 
-# One GoogleTest executable per test folder; every test in it carries the labels.
-function(rq5_test_folder name folder labels)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+# One GoogleTest executable per test folder (or list of folders); every test in
+# it carries the labels.
+function(rq5_test_folder name folders labels)
+  set(sources)
+  foreach(folder IN LISTS folders)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()

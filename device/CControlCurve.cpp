@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "device/DisplayText.h"
-#include "toolkit/CCNumberText.h"
-#include "toolkit/CCRound.h"
+#include "toolkit/text/CCNumberText.h"
+#include "toolkit/params/CCRound.h"
 
 void CControlCurve::GetDisplayText(char* out, u8, u8)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/PARAMETER_SWITCH.h"
+#include "toolkit/params/PARAMETER_SWITCH.h"
 
 // A control curve: n / 12 for n = 0..12 stands for k = n - 6, from compress 6 to expand 6.
 class CControlCurve : public PARAMETER_SWITCH

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/PARAMETER_GENERIC_BYTEu.h"
+#include "toolkit/params/PARAMETER_GENERIC_BYTEu.h"
 
 // The global volume: level / 9 for level = 0..9, the integer value is the level.
 class CGlobalVolume : public PARAMETER_GENERIC_BYTEu

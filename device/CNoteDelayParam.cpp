@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "device/DisplayText.h"
-#include "toolkit/CCNumberText.h"
+#include "toolkit/text/CCNumberText.h"
 
 namespace
 {

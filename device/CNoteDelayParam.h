@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/PARAMETER_SWITCH.h"
+#include "toolkit/params/PARAMETER_SWITCH.h"
 
 // A zone's note delay, kept raw as a step count 0..249 of 4 ms each.
 class CNoteDelayParam : public PARAMETER_SWITCH

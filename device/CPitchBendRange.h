@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/PARAMETER_UNIPOLAR.h"
+#include "toolkit/params/PARAMETER_UNIPOLAR.h"
 
 // A zone's pitch-bend range: n / 35 for n = 0..35 stands for n + 1.
 class CPitchBendRange : public PARAMETER_UNIPOLAR

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/PARAMETER_UNIPOLAR.h"
+#include "toolkit/params/PARAMETER_UNIPOLAR.h"
 
 // Program change: n / 128 from its control (0 is off), b / 127 from a device byte.
 class CProgramChange : public PARAMETER_UNIPOLAR

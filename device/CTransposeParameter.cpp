@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "device/DisplayText.h"
-#include "toolkit/CCNumberText.h"
+#include "toolkit/text/CCNumberText.h"
 
 void CTransposeParameter::GetDisplayText(char* out, u8, u8)
 {

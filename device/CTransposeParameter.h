@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/PARAMETER_BIPOLAR.h"
+#include "toolkit/params/PARAMETER_BIPOLAR.h"
 
 // A zone's transposition: n / 72 for n = 0..72 stands for n - 36 semitones.
 class CTransposeParameter : public PARAMETER_BIPOLAR

@@ -1,7 +1,7 @@
 #include "device/CVelocityFilter.h"
 
 #include "device/DisplayText.h"
-#include "toolkit/CCNumberText.h"
+#include "toolkit/text/CCNumberText.h"
 
 void CVelocityFilter::GetDisplayText(char* out, u8, u8)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/PARAMETER_UNIPOLAR.h"
+#include "toolkit/params/PARAMETER_UNIPOLAR.h"
 
 // Velocity filter: n / 127 for n = 0..127, 0 is off.
 class CVelocityFilter : public PARAMETER_UNIPOLAR

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // The longest display text of a device parameter class, terminator included.
 constexpr std::size_t PARAM_DISPLAY_TEXT_SIZE = 13;

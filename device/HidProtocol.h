@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Rq5Settings.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // Every request opens with a 16-byte command report; a write follows it with a
 // 16-byte data report, a read fetches a 16-byte input report. All reports carry

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // The device model's parameter indices; each is also the id of the control
 // that shows it. Per-configuration indices add the configuration k (0..3).

@@ -12,10 +12,10 @@
 #include "device/CVelocityFilter.h"
 #include "device/Rq5Parameters.h"
 #include "device/ZoneBlock.h"
-#include "toolkit/CCClock.h"
-#include "toolkit/PARAMETER_FIXEDSTRING.h"
-#include "toolkit/PARAMETER_SWITCH.h"
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/time/CCClock.h"
+#include "toolkit/params/PARAMETER_FIXEDSTRING.h"
+#include "toolkit/params/PARAMETER_SWITCH.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 Rq5Process::Rq5Process() : lastDeviceCheck(CCNowMs()) {}
 

@@ -2,8 +2,8 @@
 
 #include "device/CHidDevice.h"
 #include "device/ZoneBlock.h"
-#include "toolkit/CCTypes.h"
-#include "toolkit/CVSProcess.h"
+#include "toolkit/core/CCTypes.h"
+#include "toolkit/params/CVSProcess.h"
 
 // The device's 440-parameter model and the state of the link to the current
 // device.

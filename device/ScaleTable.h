@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // The scales a zone row can restrict its notes to. Bit i of a mask is set when
 // the note i semitones above the key is not part of the scale.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // The 16-byte record of one zone row: the payload of zone-row requests and the
 // unit of both settings files. Multi-byte fields are little-endian.

@@ -1,6 +1,6 @@
 #include "editor/MainComponent.h"
 
-#include "toolkit/CCBitmapCache.h"
+#include "toolkit/draw/CCBitmapCache.h"
 
 MainComponent::MainComponent() : image(juce::Image::RGB, kWidth, kHeight, false)
 {

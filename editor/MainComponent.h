@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "toolkit/CCDrawContext.h"
+#include "toolkit/draw/CCDrawContext.h"
 
 // Shows the page's offscreen image in the window.
 class MainComponent : public juce::Component

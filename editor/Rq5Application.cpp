@@ -2,10 +2,10 @@
 
 #include "editor/MainComponent.h"
 #include "platform/ResourceCipher.h"
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCHooks.h"
-#include "toolkit/CCStringRegistry.h"
-#include "toolkit/CCToolkit.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/core/CCHooks.h"
+#include "toolkit/core/CCStringRegistry.h"
+#include "toolkit/core/CCToolkit.h"
 
 class Rq5Application::MainWindow : public juce::DocumentWindow
 {

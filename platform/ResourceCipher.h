@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // The image archive's blob cipher: Blowfish with a per-blob key, CBC with a
 // zero vector and little-endian halves; a tail shorter than a block stays plain.

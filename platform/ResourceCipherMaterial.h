@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // Generated at build time from the digits of pi and resources/cipher/ResourceKeys.txt.
 extern const u32 kResourceCipherInitialP[18];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCAlertResponder.h"
+#include "toolkit/services/CCAlertResponder.h"
 
 namespace juce
 {

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "toolkit/CCCursorBackend.h"
+#include "toolkit/services/CCCursorBackend.h"
 
 // Cursor shapes through the host component's mouse cursor; hiding shows no
 // cursor over it until the pointer is shown again; warps move the real pointer.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCEditCtrl.h"
+#include "toolkit/services/CCEditCtrl.h"
 
 // The native edit field as a juce::TextEditor, a child of the host component
 // that the page manager holds as its native window (a juce::Component*).

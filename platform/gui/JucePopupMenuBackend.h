@@ -4,8 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "toolkit/CCPopupMenu.h"
-#include "toolkit/CCPopupMenuBackend.h"
+#include "toolkit/controls/CCPopupMenu.h"
+#include "toolkit/controls/CCPopupMenuBackend.h"
 
 // Pop-up menus as juce::PopupMenu, shown synchronously (the framework's modal loop)
 // beside the area of the control that opened them on the host component.

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "toolkit/CCTimerBackend.h"
+#include "toolkit/time/CCTimerBackend.h"
 
 // Timer-set timers as juce::Timer objects on the message thread. Use from the message thread only.
 class JuceTimerBackend : public CCTimerBackend

@@ -14,10 +14,10 @@
 #include "device/CVelocityFilter.h"
 #include "device/Rq5Parameters.h"
 #include "device/Rq5Process.h"
-#include "toolkit/CCClock.h"
-#include "toolkit/PARAMETER_FIXEDSTRING.h"
-#include "toolkit/PARAMETER_SWITCH.h"
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/time/CCClock.h"
+#include "toolkit/params/PARAMETER_FIXEDSTRING.h"
+#include "toolkit/params/PARAMETER_SWITCH.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 namespace
 {

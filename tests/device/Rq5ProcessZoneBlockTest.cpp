@@ -4,7 +4,7 @@
 
 #include "device/Rq5Parameters.h"
 #include "device/Rq5Process.h"
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 namespace
 {

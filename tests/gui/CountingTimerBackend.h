@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "toolkit/CCTimerBackend.h"
+#include "toolkit/time/CCTimerBackend.h"
 
 // Passes every call to another backend and reports each firing before the
 // timer set sees it, so a test can tell a timer that came due but was held

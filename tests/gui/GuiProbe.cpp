@@ -14,10 +14,10 @@
 #include "platform/gui/JuceTimerBackend.h"
 #include "tests/gui/CountingTimerBackend.h"
 #include "tests/gui/ProbePage.h"
-#include "toolkit/CCEditCtrl.h"
-#include "toolkit/CCModalScope.h"
-#include "toolkit/CCSystem.h"
-#include "toolkit/CCTimerSet.h"
+#include "toolkit/services/CCEditCtrl.h"
+#include "toolkit/core/CCModalScope.h"
+#include "toolkit/services/CCSystem.h"
+#include "toolkit/time/CCTimerSet.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "toolkit/CCMsg.h"
-#include "toolkit/CCPageManager.h"
-#include "toolkit/CCPageObject.h"
+#include "toolkit/core/CCMsg.h"
+#include "toolkit/core/CCPageManager.h"
+#include "toolkit/core/CCPageObject.h"
 
 // A page with nothing to draw that hands its timer messages to the probe.
 class ProbePage : public CCPageManager

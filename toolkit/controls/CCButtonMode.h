@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // How a two-state button turns presses and releases into values.
 constexpr u32 CCBUTTON_PUSH = 0;

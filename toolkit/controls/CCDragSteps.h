@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "toolkit/CCPoint.h"
-#include "toolkit/CCRect.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCPoint.h"
+#include "toolkit/core/CCRect.h"
+#include "toolkit/core/CCTypes.h"
 
 // The arithmetic of knob and slider drags, apart from the controls so that each
 // rule can be checked on its own. The precisions are deliberate: a drag must step

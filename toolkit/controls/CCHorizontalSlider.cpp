@@ -1,10 +1,10 @@
-#include "toolkit/CCHorizontalSlider.h"
+#include "toolkit/controls/CCHorizontalSlider.h"
 
-#include "toolkit/CCBitmap.h"
-#include "toolkit/CCCursor.h"
-#include "toolkit/CCDragSteps.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCMouseMsg.h"
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/services/CCCursor.h"
+#include "toolkit/controls/CCDragSteps.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/core/CCMouseMsg.h"
 
 CCHorizontalSlider::CCHorizontalSlider(u32 controlId, const CCRect& r, CCPoint inset, u32 trackId, u32 thumbId,
                                        i32 minimum, i32 maximum, i32 initial, CCPageObject* ownerObject, u16 groups)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCSlider.h"
+#include "toolkit/controls/CCSlider.h"
 
 // The slider the page uses: a horizontal track with a step arrow at each end, a thumb
 // dragged sideways with the cursor hidden, and a value label that can ride on the thumb.

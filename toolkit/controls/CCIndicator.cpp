@@ -1,8 +1,8 @@
-#include "toolkit/CCIndicator.h"
+#include "toolkit/controls/CCIndicator.h"
 
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCImageStrip.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/draw/CCImageStrip.h"
 
 CCIndicator::CCIndicator(u32 id, const CCPoint& pos, u32 stripId, u16 frameCount, i32 value, u8 hasAlpha,
                          CCPageObject* owner, u16 groupMask)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CControl.h"
+#include "toolkit/controls/CControl.h"
 
 class CCImageStrip;
 

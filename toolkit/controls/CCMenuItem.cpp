@@ -1,6 +1,6 @@
-#include "toolkit/CCMenuItem.h"
+#include "toolkit/controls/CCMenuItem.h"
 
-#include "toolkit/CCMenuSelectorEx.h"
+#include "toolkit/controls/CCMenuSelectorEx.h"
 
 CCMenuItem::CCMenuItem() = default;
 CCMenuItem::~CCMenuItem() = default;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCMenuSelectorEx;
 

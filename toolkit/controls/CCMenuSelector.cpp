@@ -1,8 +1,8 @@
-#include "toolkit/CCMenuSelector.h"
+#include "toolkit/controls/CCMenuSelector.h"
 
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCPopupMenus.h"
-#include "toolkit/CCTextCopy.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/controls/CCPopupMenus.h"
+#include "toolkit/text/CCTextCopy.h"
 
 CCMenuSelector::CCMenuSelector(u32 id, const CCRect& rect, u32 backgroundId, i32, i32, CCPageObject* owner,
                                u16 groupMask)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/CCMenuSelectorBase.h"
+#include "toolkit/controls/CCMenuSelectorBase.h"
 
 // Shows the current entry of a flat list over a background image and lets the user
 // choose another from a pop-up; the value is the entry's index.

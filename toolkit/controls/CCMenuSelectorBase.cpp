@@ -1,12 +1,12 @@
-#include "toolkit/CCMenuSelectorBase.h"
+#include "toolkit/controls/CCMenuSelectorBase.h"
 
-#include "toolkit/CCBackgroundImage.h"
-#include "toolkit/CCCappedBackground.h"
-#include "toolkit/CCCursorKind.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCPageManager.h"
-#include "toolkit/CCTintScope.h"
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/draw/CCBackgroundImage.h"
+#include "toolkit/draw/CCCappedBackground.h"
+#include "toolkit/services/CCCursorKind.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/core/CCPageManager.h"
+#include "toolkit/draw/CCTintScope.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 CCMenuSelectorBase::CCMenuSelectorBase(u32 id, const CCRect& rect, u32 backgroundId, CCPageObject* owner,
                                        u16 groupMask, bool pushedRawWithoutTable)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CControl.h"
+#include "toolkit/controls/CControl.h"
 
 // What the flat and the tree menu selectors share: the text over a background with
 // its right end kept, the pointing-hand cursor, pushed values, a press that opens

@@ -1,11 +1,11 @@
-#include "toolkit/CCMenuSelectorEx.h"
+#include "toolkit/controls/CCMenuSelectorEx.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCPopupMenus.h"
-#include "toolkit/CCTextCopy.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/controls/CCPopupMenus.h"
+#include "toolkit/text/CCTextCopy.h"
 
 namespace
 {

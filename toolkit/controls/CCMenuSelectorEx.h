@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "toolkit/CCMenuItem.h"
-#include "toolkit/CCMenuSelectorBase.h"
+#include "toolkit/controls/CCMenuItem.h"
+#include "toolkit/controls/CCMenuSelectorBase.h"
 
 // Shows the current item of a menu tree over a background image and lets the user
 // choose another from a pop-up; the value is the chosen item's own value. Made with

@@ -1,11 +1,11 @@
-#include "toolkit/CCOnOffButton.h"
+#include "toolkit/controls/CCOnOffButton.h"
 
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCCursorKind.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCImageStrip.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCTintScope.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/services/CCCursorKind.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/draw/CCImageStrip.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/draw/CCTintScope.h"
 
 CCOnOffButton::CCOnOffButton(u32 id, const CCPoint& pos, u32 stripId, u16 frameCount, u32 mode, i32 value,
                              u8 hasAlpha, CCPageObject* owner, u16 groupMask)

@@ -1,7 +1,7 @@
-#include "toolkit/CCPanel.h"
+#include "toolkit/controls/CCPanel.h"
 
-#include "toolkit/CCBackgroundImage.h"
-#include "toolkit/CCDrawContext.h"
+#include "toolkit/draw/CCBackgroundImage.h"
+#include "toolkit/draw/CCDrawContext.h"
 
 CCPanel::CCPanel(const CCRect& rect, u32 backgroundId, int, CCPageObject* owner, u16 groupMask)
     : CControl(CCID_NONE, rect, 0, 0, 0, owner, groupMask)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CControl.h"
+#include "toolkit/controls/CControl.h"
 
 // A container that draws its background image and never takes the mouse itself;
 // mouse messages still reach its children.

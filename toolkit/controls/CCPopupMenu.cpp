@@ -1,4 +1,4 @@
-#include "toolkit/CCPopupMenu.h"
+#include "toolkit/controls/CCPopupMenu.h"
 
 #include <utility>
 

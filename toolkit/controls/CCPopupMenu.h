@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // A pop-up menu as a plain tree: the menu controls build it, the platform's pop-up
 // backend shows it. Result ids are 1 or more, so 0 can stand for a dismissed menu.

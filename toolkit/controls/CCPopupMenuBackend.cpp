@@ -1,4 +1,4 @@
-#include "toolkit/CCPopupMenuBackend.h"
+#include "toolkit/controls/CCPopupMenuBackend.h"
 
 namespace
 {

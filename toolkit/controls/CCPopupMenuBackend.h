@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/CCRect.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCRect.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCPopupMenu;
 

@@ -1,11 +1,11 @@
-#include "toolkit/CCPopupMenus.h"
+#include "toolkit/controls/CCPopupMenus.h"
 
 #include <utility>
 
-#include "toolkit/CCMenuSelectorEx.h"
-#include "toolkit/CCModalScope.h"
-#include "toolkit/CCPopupMenu.h"
-#include "toolkit/CCPopupMenuBackend.h"
+#include "toolkit/controls/CCMenuSelectorEx.h"
+#include "toolkit/core/CCModalScope.h"
+#include "toolkit/controls/CCPopupMenu.h"
+#include "toolkit/controls/CCPopupMenuBackend.h"
 
 namespace
 {

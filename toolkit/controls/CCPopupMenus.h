@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/CCMenuItem.h"
-#include "toolkit/CCRect.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/controls/CCMenuItem.h"
+#include "toolkit/core/CCRect.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCPopupMenu;
 

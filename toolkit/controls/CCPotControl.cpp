@@ -1,13 +1,13 @@
-#include "toolkit/CCPotControl.h"
+#include "toolkit/controls/CCPotControl.h"
 
 #include <cmath>
 
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCCursor.h"
-#include "toolkit/CCDragSteps.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCImageStrip.h"
-#include "toolkit/CCMouseMsg.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/services/CCCursor.h"
+#include "toolkit/controls/CCDragSteps.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/draw/CCImageStrip.h"
+#include "toolkit/core/CCMouseMsg.h"
 
 CCPotControl::CCPotControl(u32 controlId, const CCRect& r, i32 minimum, i32 maximum, u32 stripId, i32 initial,
                            u8 hasAlpha, CCPageObject* ownerObject, u16 groups, i32 offsetX)

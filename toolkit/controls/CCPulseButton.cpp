@@ -1,12 +1,12 @@
-#include "toolkit/CCPulseButton.h"
+#include "toolkit/controls/CCPulseButton.h"
 
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCCursorKind.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCImageStrip.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCTimerSet.h"
-#include "toolkit/CCTintScope.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/services/CCCursorKind.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/draw/CCImageStrip.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/time/CCTimerSet.h"
+#include "toolkit/draw/CCTintScope.h"
 
 namespace
 {

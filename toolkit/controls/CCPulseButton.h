@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/CCButtonMode.h"
-#include "toolkit/CControl.h"
+#include "toolkit/controls/CCButtonMode.h"
+#include "toolkit/controls/CControl.h"
 
 class CCImageStrip;
 

@@ -1,13 +1,13 @@
-#include "toolkit/CCRadioButton.h"
+#include "toolkit/controls/CCRadioButton.h"
 
 #include <algorithm>
 
-#include "toolkit/CCBackgroundImage.h"
-#include "toolkit/CCCursorKind.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCOnOffButton.h"
-#include "toolkit/CSimpleButton.h"
+#include "toolkit/draw/CCBackgroundImage.h"
+#include "toolkit/services/CCCursorKind.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/controls/CCOnOffButton.h"
+#include "toolkit/controls/CSimpleButton.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "toolkit/CControl.h"
+#include "toolkit/controls/CControl.h"
 
 class CCOnOffButton;
 class CSimpleButton;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCRadioButton.h"
+#include "toolkit/controls/CCRadioButton.h"
 
 // A radio group under a class of its own; it behaves as CCRadioButton.
 class CCSimpleRadioButton : public CCRadioButton

@@ -1,7 +1,7 @@
-#include "toolkit/CCSlider.h"
+#include "toolkit/controls/CCSlider.h"
 
-#include "toolkit/CCBitmap.h"
-#include "toolkit/CCBitmapCache.h"
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/draw/CCBitmapCache.h"
 
 CCSlider::CCSlider(u32 controlId, const CCRect& r, CCPoint inset, u32 trackId, u32 thumbId, i32 minimum, i32 maximum,
                    i32 initial, CCPageObject* ownerObject, u16 groups)

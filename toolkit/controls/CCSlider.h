@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CControl.h"
+#include "toolkit/controls/CControl.h"
 
 // A track image with a thumb image. The base holds the images and the geometry and
 // handles pushed values and double clicks; CCHorizontalSlider lays it out, draws it

@@ -1,8 +1,8 @@
-#include "toolkit/CCStaticTextCtrl.h"
+#include "toolkit/controls/CCStaticTextCtrl.h"
 
-#include "toolkit/CCBackgroundImage.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCTextCopy.h"
+#include "toolkit/draw/CCBackgroundImage.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/text/CCTextCopy.h"
 
 CCStaticTextCtrl::CCStaticTextCtrl(u32 id, const CCRect& rect, CCFont* font, u32 backgroundId, CCPageObject* owner,
                                    u16 groupMask)

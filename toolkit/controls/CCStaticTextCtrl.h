@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "toolkit/CControl.h"
+#include "toolkit/controls/CControl.h"
 
 // A text label over a background image; it is never hit, so it takes no mouse input.
 class CCStaticTextCtrl : public CControl

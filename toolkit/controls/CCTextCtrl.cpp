@@ -1,18 +1,18 @@
-#include "toolkit/CCTextCtrl.h"
+#include "toolkit/controls/CCTextCtrl.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/CCBackgroundImage.h"
-#include "toolkit/CCCappedBackground.h"
-#include "toolkit/CCCursorKind.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCEditCtrl.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCPageManager.h"
-#include "toolkit/CCTextCopy.h"
-#include "toolkit/CCTintScope.h"
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/draw/CCBackgroundImage.h"
+#include "toolkit/draw/CCCappedBackground.h"
+#include "toolkit/services/CCCursorKind.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/services/CCEditCtrl.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/core/CCPageManager.h"
+#include "toolkit/text/CCTextCopy.h"
+#include "toolkit/draw/CCTintScope.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CControl.h"
+#include "toolkit/controls/CControl.h"
 
 // A single-line text field showing its own parameter's display text or that
 // of a linked control, edited in place by a native text field.

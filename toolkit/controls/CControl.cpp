@@ -1,16 +1,16 @@
-#include "toolkit/CControl.h"
+#include "toolkit/controls/CControl.h"
 
 #include <algorithm>
 
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCNumberText.h"
-#include "toolkit/CCPageManager.h"
-#include "toolkit/CCPreference.h"
-#include "toolkit/CCPreferenceManager.h"
-#include "toolkit/CCRound.h"
-#include "toolkit/CCTextCtrl.h"
-#include "toolkit/CVSProcess.h"
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/text/CCNumberText.h"
+#include "toolkit/core/CCPageManager.h"
+#include "toolkit/services/CCPreference.h"
+#include "toolkit/services/CCPreferenceManager.h"
+#include "toolkit/params/CCRound.h"
+#include "toolkit/controls/CCTextCtrl.h"
+#include "toolkit/params/CVSProcess.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 namespace
 {

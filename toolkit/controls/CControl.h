@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/CCPageObject.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCPageObject.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCBitmap;
 class CCDrawContext;

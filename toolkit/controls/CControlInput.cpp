@@ -1,12 +1,12 @@
-#include "toolkit/CControl.h"
+#include "toolkit/controls/CControl.h"
 
-#include "toolkit/CCAlign.h"
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCPageManager.h"
-#include "toolkit/CCTextCtrl.h"
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/draw/CCAlign.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/core/CCPageManager.h"
+#include "toolkit/controls/CCTextCtrl.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 namespace
 {

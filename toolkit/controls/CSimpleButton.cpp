@@ -1,7 +1,7 @@
-#include "toolkit/CSimpleButton.h"
+#include "toolkit/controls/CSimpleButton.h"
 
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCTintScope.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/draw/CCTintScope.h"
 
 CSimpleButton::CSimpleButton(u32 id, const CCRect& rect, u32 stripId, u32 mode, i32 value, u8 hasAlpha,
                              CCPageObject* owner, u16 groupMask)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCOnOffButton.h"
+#include "toolkit/controls/CCOnOffButton.h"
 
 // An on/off button with two frames, off and on; the press itself is not shown.
 class CSimpleButton : public CCOnOffButton

@@ -1,4 +1,4 @@
-#include "toolkit/CCHooks.h"
+#include "toolkit/core/CCHooks.h"
 
 namespace
 {

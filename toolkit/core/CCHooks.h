@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 constexpr int CCHOOK_RESOURCE_DATA = 0;
 constexpr int CCHOOK_DEFAULT_FONT = 2;

@@ -1,6 +1,6 @@
-#include "toolkit/CCModalMouseFilter.h"
+#include "toolkit/core/CCModalMouseFilter.h"
 
-#include "toolkit/CCModalScope.h"
+#include "toolkit/core/CCModalScope.h"
 
 bool CCModalMouseFilter::Admit(u16 code)
 {

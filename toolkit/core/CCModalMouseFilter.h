@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/CCMsg.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCMsg.h"
+#include "toolkit/core/CCTypes.h"
 
 // The host's gate for mouse input while a modal wait runs its nested loop.
 // Outside a modal scope everything passes. Inside one, only the release of a

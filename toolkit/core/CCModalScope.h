@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // The framework runs a nested event loop during pop-up menus, alerts, file
 // choosers and the updater wait, while the rest of the system expects the loop

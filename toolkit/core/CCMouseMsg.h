@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "toolkit/CCMsg.h"
+#include "toolkit/core/CCMsg.h"
 
 class CCMouseMsg : public CCMsg
 {

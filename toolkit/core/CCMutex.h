@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // A recursive lock with a depth counter, raised after locking and lowered
 // before unlocking. Meets BasicLockable, so std::lock_guard works on it.

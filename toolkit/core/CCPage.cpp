@@ -1,7 +1,7 @@
-#include "toolkit/CCPage.h"
+#include "toolkit/core/CCPage.h"
 
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCDrawContext.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/draw/CCDrawContext.h"
 
 CCPage::CCPage(u32 pageId, const CCRect& r, u32 backgroundId) : CCPageObject(r), pageId(pageId), backgroundId(backgroundId)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCPageObject.h"
+#include "toolkit/core/CCPageObject.h"
 
 // A page with a background image; builds its content when it is first placed.
 class CCPage : public CCPageObject

@@ -1,11 +1,11 @@
-#include "toolkit/CCPageManager.h"
+#include "toolkit/core/CCPageManager.h"
 
-#include "toolkit/CCCursor.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCEditCtrl.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCPageException.h"
-#include "toolkit/CCTimerSet.h"
+#include "toolkit/services/CCCursor.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/services/CCEditCtrl.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/core/CCPageException.h"
+#include "toolkit/time/CCTimerSet.h"
 
 CCPageManager::CCPageManager(const CCRect& r) : CCPageObject(r, nullptr, CCID_NONE, 0), timerSet(new CCTimerSet(this)) {}
 

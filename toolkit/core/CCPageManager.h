@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/CCFader.h"
-#include "toolkit/CCMutex.h"
-#include "toolkit/CCPageObject.h"
+#include "toolkit/time/CCFader.h"
+#include "toolkit/core/CCMutex.h"
+#include "toolkit/core/CCPageObject.h"
 
 class CCEditCtrl;
 

@@ -1,14 +1,14 @@
-#include "toolkit/CCPageObject.h"
+#include "toolkit/core/CCPageObject.h"
 
 #include <typeinfo>
 
-#include "toolkit/CCBitmap.h"
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCFontCache.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCPageManager.h"
-#include "toolkit/CVSProcess.h"
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/text/CCFontCache.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/core/CCPageManager.h"
+#include "toolkit/params/CVSProcess.h"
 
 namespace {
 

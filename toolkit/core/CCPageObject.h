@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/CCMsg.h"
-#include "toolkit/CCRect.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCMsg.h"
+#include "toolkit/core/CCRect.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCBitmap;
 class CCDrawContext;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "toolkit/CCPoint.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCPoint.h"
+#include "toolkit/core/CCTypes.h"
 
 // Right and bottom are exclusive.
 struct CCRect

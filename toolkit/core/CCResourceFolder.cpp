@@ -1,4 +1,4 @@
-#include "toolkit/CCResourceFolder.h"
+#include "toolkit/core/CCResourceFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "toolkit/CCStringRegistry.h"
+#include "toolkit/core/CCStringRegistry.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // Registry keys the toolkit reads.
 constexpr u32 CCSTR_ALERT_ICON = 3;

@@ -1,9 +1,9 @@
-#include "toolkit/CCToolkit.h"
+#include "toolkit/core/CCToolkit.h"
 
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCFontCache.h"
-#include "toolkit/CCPreferenceManagerList.h"
-#include "toolkit/CCStringRegistry.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/text/CCFontCache.h"
+#include "toolkit/services/CCPreferenceManagerList.h"
+#include "toolkit/core/CCStringRegistry.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // Counted start and stop of the toolkit's process-wide services: the bitmap
 // cache, the font library, a hold on the string registry and the list of

@@ -1,4 +1,4 @@
-#include "toolkit/TraceLog.h"
+#include "toolkit/core/TraceLog.h"
 
 #include <cstdarg>
 #include <cstdio>

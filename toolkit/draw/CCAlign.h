@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // Text alignment inside a rectangle; a page object's alignment holds one of these.
 constexpr u32 CCALIGN_LEFT = 0;

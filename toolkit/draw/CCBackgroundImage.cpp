@@ -1,7 +1,7 @@
-#include "toolkit/CCBackgroundImage.h"
+#include "toolkit/draw/CCBackgroundImage.h"
 
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCPageObject.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/core/CCPageObject.h"
 
 void CCSetBackgroundImage(CCPageObject* obj, u32 backgroundId)
 {

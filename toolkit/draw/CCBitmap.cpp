@@ -1,4 +1,4 @@
-#include "toolkit/CCBitmap.h"
+#include "toolkit/draw/CCBitmap.h"
 
 #include <cstring>
 #include <limits>

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <memory>
 
-#include "toolkit/CCPoint.h"
-#include "toolkit/CCRect.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCPoint.h"
+#include "toolkit/core/CCRect.h"
+#include "toolkit/core/CCTypes.h"
 
 // A plain pixel buffer. Source images are stored bottom-up with bytes B, G, R (A);
 // a flipped bitmap (the draw context's target) is top-down with bytes R, G, B, X.

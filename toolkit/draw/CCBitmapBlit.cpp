@@ -1,4 +1,4 @@
-#include "toolkit/CCBitmap.h"
+#include "toolkit/draw/CCBitmap.h"
 
 // Integer compositing of one source region into a 32-bit target. Byte 3 of a target
 // pixel is never written.

@@ -1,7 +1,7 @@
-#include "toolkit/CCBitmapCache.h"
+#include "toolkit/draw/CCBitmapCache.h"
 
-#include "toolkit/CCBitmap.h"
-#include "toolkit/CCImageStrip.h"
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/draw/CCImageStrip.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/CCMutex.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCMutex.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCBitmap;
 class CCImageStrip;

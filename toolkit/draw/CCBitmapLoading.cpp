@@ -7,11 +7,11 @@
 #include <new>
 #include <string>
 
-#include "toolkit/CCBitmap.h"
-#include "toolkit/CCHooks.h"
-#include "toolkit/CCImageStrip.h"
-#include "toolkit/CCResourceFolder.h"
-#include "toolkit/CCStringRegistry.h"
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/core/CCHooks.h"
+#include "toolkit/draw/CCImageStrip.h"
+#include "toolkit/core/CCResourceFolder.h"
+#include "toolkit/core/CCStringRegistry.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "toolkit/CCCappedBackground.h"
+#include "toolkit/draw/CCCappedBackground.h"
 
 #include <algorithm>
 
-#include "toolkit/CCBitmap.h"
-#include "toolkit/CCDrawContext.h"
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/draw/CCDrawContext.h"
 
 void CCDrawCappedBackground(CCDrawContext* ctx, CCBitmap* image, const CCRect& rect, u32 capWidth)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // A fill colour; the fill blends it source-over at a = 255 times the context alpha.
 class CCColor

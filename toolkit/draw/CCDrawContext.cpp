@@ -1,8 +1,8 @@
-#include "toolkit/CCDrawContext.h"
+#include "toolkit/draw/CCDrawContext.h"
 
 #include <algorithm>
 
-#include "toolkit/CCColor.h"
+#include "toolkit/draw/CCColor.h"
 
 CCDrawContext::CCDrawContext(u32 width, u32 height)
     : clip{0, 0, static_cast<i32>(width), static_cast<i32>(height)},

@@ -3,11 +3,11 @@
 #include <deque>
 #include <thread>
 
-#include "toolkit/CCBitmap.h"
-#include "toolkit/CCImageStrip.h"
-#include "toolkit/CCPoint.h"
-#include "toolkit/CCRect.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/draw/CCImageStrip.h"
+#include "toolkit/core/CCPoint.h"
+#include "toolkit/core/CCRect.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCColor;
 class CCFont;

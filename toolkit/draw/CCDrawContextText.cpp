@@ -1,5 +1,5 @@
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCFont.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/text/CCFont.h"
 
 void CCDrawContext::DrawText(CCFont* font, const char* text, const CCRect& rect, u32 align)
 {

@@ -1,4 +1,4 @@
-#include "toolkit/CCImageStrip.h"
+#include "toolkit/draw/CCImageStrip.h"
 
 std::unique_ptr<CCImageStrip> CCImageStrip::ByFrameCount(const char* archiveName, u32 id, u8 hasAlpha, u16 frameCount)
 {

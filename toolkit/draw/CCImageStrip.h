@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "toolkit/CCBitmap.h"
+#include "toolkit/draw/CCBitmap.h"
 
 // A row of equal-width frames side by side; columns beyond frameCount x frameWidth are never drawn.
 class CCImageStrip : public CCBitmap

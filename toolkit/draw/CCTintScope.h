@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/core/CCTypes.h"
 
 // A hover tint counts only when one of R, G, B is not 0; its fourth byte is not used.
 inline bool CCTintIsSet(const u8 tint[4]) { return tint[0] != 0 || tint[1] != 0 || tint[2] != 0; }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // The rounding rule of every float-to-integer conversion of values: only a
 // fraction strictly beyond one half moves away from zero, so 2.5 gives 2 and

@@ -1,11 +1,11 @@
-#include "toolkit/CVSProcess.h"
+#include "toolkit/params/CVSProcess.h"
 
-#include "toolkit/CControl.h"
-#include "toolkit/CCMsg.h"
-#include "toolkit/CCPageManager.h"
-#include "toolkit/CCPageObject.h"
-#include "toolkit/PARAMETER.h"
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/controls/CControl.h"
+#include "toolkit/core/CCMsg.h"
+#include "toolkit/core/CCPageManager.h"
+#include "toolkit/core/CCPageObject.h"
+#include "toolkit/params/PARAMETER.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 namespace
 {

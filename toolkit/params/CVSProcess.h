@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/CCMutex.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCMutex.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCPageManager;
 class CCPageObject;

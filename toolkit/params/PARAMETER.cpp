@@ -1,8 +1,8 @@
-#include "toolkit/PARAMETER.h"
+#include "toolkit/params/PARAMETER.h"
 
-#include "toolkit/CCRound.h"
-#include "toolkit/CVSProcess.h"
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/params/CCRound.h"
+#include "toolkit/params/CVSProcess.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 PARAMETER::PARAMETER(i64 index, PARAMETER_TABLE* table, i32 min, i32 max, i32 step, u8 kind, f32 defaultValue)
     : defaultValue(defaultValue), table(table), index(index), value(defaultValue), min(min), max(max), step(step),

@@ -1,4 +1,4 @@
-#include "toolkit/PARAMETER_BIPOLAR.h"
+#include "toolkit/params/PARAMETER_BIPOLAR.h"
 
 void PARAMETER_BIPOLAR::SetFromByte(u8 b)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/PARAMETER.h"
+#include "toolkit/params/PARAMETER.h"
 
 // The device byte n stands for (n - 64) / scale.
 class PARAMETER_BIPOLAR : public PARAMETER

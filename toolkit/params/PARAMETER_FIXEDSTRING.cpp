@@ -1,4 +1,4 @@
-#include "toolkit/PARAMETER_FIXEDSTRING.h"
+#include "toolkit/params/PARAMETER_FIXEDSTRING.h"
 
 #include <cstring>
 

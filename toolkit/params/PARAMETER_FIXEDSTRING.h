@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "toolkit/PARAMETER.h"
+#include "toolkit/params/PARAMETER.h"
 
 // A fixed-length block of raw bytes (a name, a packed word as hex text).
 // The bytes need not end in a NUL; the display text always does.

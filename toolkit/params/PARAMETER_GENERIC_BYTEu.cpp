@@ -1,8 +1,8 @@
-#include "toolkit/PARAMETER_GENERIC_BYTEu.h"
+#include "toolkit/params/PARAMETER_GENERIC_BYTEu.h"
 
 #include <algorithm>
 
-#include "toolkit/CCNumberText.h"
+#include "toolkit/text/CCNumberText.h"
 
 void PARAMETER_GENERIC_BYTEu::SetValue(f32 v)
 {

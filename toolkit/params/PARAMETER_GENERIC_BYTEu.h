@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/PARAMETER.h"
+#include "toolkit/params/PARAMETER.h"
 
 // Keeps the device's byte as its integer value and byte / scale as its value.
 // Setting the value recomputes the integer form but leaves the device byte,

@@ -1,4 +1,4 @@
-#include "toolkit/PARAMETER_SWITCH.h"
+#include "toolkit/params/PARAMETER_SWITCH.h"
 
 void PARAMETER_SWITCH::SetFromByte(u8 b)
 {

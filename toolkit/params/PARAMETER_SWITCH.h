@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/PARAMETER.h"
+#include "toolkit/params/PARAMETER.h"
 
 // n in 0..max kept as n / max; the device byte holds n in the mask's bit field.
 class PARAMETER_SWITCH : public PARAMETER

@@ -1,8 +1,8 @@
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 #include <algorithm>
 
-#include "toolkit/PARAMETER.h"
+#include "toolkit/params/PARAMETER.h"
 
 PARAMETER_TABLE::PARAMETER_TABLE(i64 count)
     : count(std::max<i64>(count, 0)), items(std::make_unique<PARAMETER*[]>(static_cast<size_t>(this->count)))

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 class CVSProcess;
 class PARAMETER;

@@ -1,4 +1,4 @@
-#include "toolkit/PARAMETER_UNIPOLAR.h"
+#include "toolkit/params/PARAMETER_UNIPOLAR.h"
 
 void PARAMETER_UNIPOLAR::SetFromByte(u8 b)
 {

@@ -1,6 +1,6 @@
-#include "toolkit/CCCursor.h"
+#include "toolkit/services/CCCursor.h"
 
-#include "toolkit/CCMouseMsg.h"
+#include "toolkit/core/CCMouseMsg.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/CCCursorBackend.h"
-#include "toolkit/CCPoint.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/services/CCCursorBackend.h"
+#include "toolkit/core/CCPoint.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCMouseMsg;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCPoint.h"
+#include "toolkit/core/CCPoint.h"
 
 enum class CCCursorShape
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // The cursor kind every clickable control asks for: the pointing hand.
 constexpr u32 CCCURSOR_KIND_POINTING_HAND = 300;

@@ -1,10 +1,10 @@
-#include "toolkit/CCEditCtrl.h"
+#include "toolkit/services/CCEditCtrl.h"
 
 #include <cstring>
 
-#include "toolkit/CCEditText.h"
-#include "toolkit/CCMsg.h"
-#include "toolkit/CCPageManager.h"
+#include "toolkit/text/CCEditText.h"
+#include "toolkit/core/CCMsg.h"
+#include "toolkit/core/CCPageManager.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/CCEditText.h"
-#include "toolkit/CCRect.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/text/CCEditText.h"
+#include "toolkit/core/CCRect.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCPageObject;
 

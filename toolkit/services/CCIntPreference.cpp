@@ -1,4 +1,4 @@
-#include "toolkit/CCIntPreference.h"
+#include "toolkit/services/CCIntPreference.h"
 
 #include <cstdio>
 #include <limits>

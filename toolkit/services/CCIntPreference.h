@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCPreference.h"
+#include "toolkit/services/CCPreference.h"
 
 // An integer preference, stored as its decimal text with the terminating NUL.
 class CCIntPreference : public CCPreference

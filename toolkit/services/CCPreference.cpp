@@ -1,4 +1,4 @@
-#include "toolkit/CCPreference.h"
+#include "toolkit/services/CCPreference.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/PreferenceStore.h"
-#include "toolkit/CCPreferenceManager.h"
-#include "toolkit/CCPreferenceManagerList.h"
+#include "toolkit/services/CCPreferenceManager.h"
+#include "toolkit/services/CCPreferenceManagerList.h"
 
 CCPreference::CCPreference(u32 kind, u32 size, u16 id, const char* key, CCPreferenceManager* manager, u32 flags)
     : kind(kind), size(size), id(id), key{}, manager(manager), flags(flags)

@@ -1,6 +1,6 @@
-#include "toolkit/CCPreferenceManager.h"
+#include "toolkit/services/CCPreferenceManager.h"
 
-#include "toolkit/CCPreferenceManagerList.h"
+#include "toolkit/services/CCPreferenceManagerList.h"
 
 CCPreferenceManager::CCPreferenceManager(const char* applicationId, void* owner)
     : applicationId(applicationId != nullptr ? applicationId : ""), owner(owner)

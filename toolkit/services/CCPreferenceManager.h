@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/CCPreference.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/services/CCPreference.h"
+#include "toolkit/core/CCTypes.h"
 
 // Holds numbered preferences stored under one application id. Every manager
 // of the process hears of every preference change, so two managers that share

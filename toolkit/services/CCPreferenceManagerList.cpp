@@ -1,4 +1,4 @@
-#include "toolkit/CCPreferenceManagerList.h"
+#include "toolkit/services/CCPreferenceManagerList.h"
 
 #include <algorithm>
 #include <list>

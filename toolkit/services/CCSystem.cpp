@@ -1,4 +1,4 @@
-#include "toolkit/CCSystem.h"
+#include "toolkit/services/CCSystem.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,9 +6,9 @@
 
 #include "platform/UrlOpener.h"
 #include "platform/UserFolders.h"
-#include "toolkit/CCAlertResponder.h"
-#include "toolkit/CCModalScope.h"
-#include "toolkit/CCStringRegistry.h"
+#include "toolkit/services/CCAlertResponder.h"
+#include "toolkit/core/CCModalScope.h"
+#include "toolkit/core/CCStringRegistry.h"
 
 namespace
 {

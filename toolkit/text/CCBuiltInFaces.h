@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // The four Liberation Sans faces (SIL OFL, resources/fonts), compiled in at build time.
 extern const u8 kLiberationSansRegular[];

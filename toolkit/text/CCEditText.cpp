@@ -1,4 +1,4 @@
-#include "toolkit/CCEditText.h"
+#include "toolkit/text/CCEditText.h"
 
 #include <algorithm>
 #include <cstring>

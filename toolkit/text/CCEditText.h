@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 constexpr u32 CCEDIT_TEXT_SIZE = 128;
 

@@ -1,15 +1,15 @@
-#include "toolkit/CCFont.h"
+#include "toolkit/text/CCFont.h"
 
 #include FT_GLYPH_H
 
 #include <cstring>
 #include <vector>
 
-#include "toolkit/CCAlign.h"
-#include "toolkit/CCBitmap.h"
-#include "toolkit/CCBuiltInFaces.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCFontCache.h"
+#include "toolkit/draw/CCAlign.h"
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/text/CCBuiltInFaces.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/text/CCFontCache.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "toolkit/CCFontDesc.h"
-#include "toolkit/CCRect.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/text/CCFontDesc.h"
+#include "toolkit/core/CCRect.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCDrawContext;
 

@@ -1,9 +1,9 @@
-#include "toolkit/CCFontCache.h"
+#include "toolkit/text/CCFontCache.h"
 
 #include <memory>
 #include <vector>
 
-#include "toolkit/CCFont.h"
+#include "toolkit/text/CCFont.h"
 
 namespace
 {

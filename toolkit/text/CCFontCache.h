@@ -3,9 +3,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "toolkit/CCFontDesc.h"
-#include "toolkit/CCMutex.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/text/CCFontDesc.h"
+#include "toolkit/core/CCMutex.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCFont;
 

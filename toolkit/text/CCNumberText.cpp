@@ -1,4 +1,4 @@
-#include "toolkit/CCNumberText.h"
+#include "toolkit/text/CCNumberText.h"
 
 #include <clocale>
 #include <cstdlib>

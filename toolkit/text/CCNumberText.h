@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // Numbers typed by the user, read the same way whatever the process locale:
 // a decimal point is always '.', never the locale's separator.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // Copies text into a buffer of size bytes, cut to size - 1 bytes and always terminated.
 // A null text gives the empty text; a size of 0 writes nothing.

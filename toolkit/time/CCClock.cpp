@@ -1,4 +1,4 @@
-#include "toolkit/CCClock.h"
+#include "toolkit/time/CCClock.h"
 
 #include <atomic>
 #include <chrono>

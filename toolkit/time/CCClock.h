@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // The toolkit's millisecond clock: monotonic, wrapping at 32 bits. Tests replace it.
 using CCClockFunction = u32 (*)();

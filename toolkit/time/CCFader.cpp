@@ -1,10 +1,10 @@
-#include "toolkit/CCFader.h"
+#include "toolkit/time/CCFader.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "toolkit/CCClock.h"
-#include "toolkit/CCPageObject.h"
+#include "toolkit/time/CCClock.h"
+#include "toolkit/core/CCPageObject.h"
 
 CCFader::CCFader(CCMutex* managerMutex) : managerMutex(managerMutex)
 {

@@ -4,9 +4,9 @@
 #include <list>
 #include <thread>
 
-#include "toolkit/CCMutex.h"
-#include "toolkit/CEvent.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCMutex.h"
+#include "toolkit/time/CEvent.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCPageObject;
 

@@ -1,4 +1,4 @@
-#include "toolkit/CCManualTimerBackend.h"
+#include "toolkit/time/CCManualTimerBackend.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "toolkit/CCTimerBackend.h"
+#include "toolkit/time/CCTimerBackend.h"
 
 // Timers on a clock that moves only when told to: for tests, and for code that runs without an event loop.
 class CCManualTimerBackend : public CCTimerBackend

@@ -1,6 +1,6 @@
-#include "toolkit/CCTimerBackend.h"
+#include "toolkit/time/CCTimerBackend.h"
 
-#include "toolkit/CCManualTimerBackend.h"
+#include "toolkit/time/CCManualTimerBackend.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "toolkit/CCPageManager.h"
-#include "toolkit/CCTimerSet.h"
+#include "toolkit/core/CCPageManager.h"
+#include "toolkit/time/CCTimerSet.h"
 
 void CCDispatchTimerMessage(CCPageManager* owner, CCMsg* msg)
 {

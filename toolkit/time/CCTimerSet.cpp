@@ -1,6 +1,6 @@
-#include "toolkit/CCTimerSet.h"
+#include "toolkit/time/CCTimerSet.h"
 
-#include "toolkit/CCModalScope.h"
+#include "toolkit/core/CCModalScope.h"
 
 CCTimerSet::CCTimerSet(CCPageManager* owner) : CCTimerSet(owner, CCTimerBackend::Main()) {}
 

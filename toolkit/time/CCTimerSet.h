@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/CCMsg.h"
-#include "toolkit/CCTimerBackend.h"
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCMsg.h"
+#include "toolkit/time/CCTimerBackend.h"
+#include "toolkit/core/CCTypes.h"
 
 class CCPageManager;
 

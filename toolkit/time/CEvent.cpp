@@ -1,4 +1,4 @@
-#include "toolkit/CEvent.h"
+#include "toolkit/time/CEvent.h"
 
 #include <chrono>
 

@@ -3,7 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // A semaphore of maximum count 1: any number of signals before a wait wake
 // the waiter once.

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "platform/ResourceCipher.h"
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCHooks.h"
-#include "toolkit/CCImageStrip.h"
-#include "toolkit/CCResourceFolder.h"
-#include "toolkit/CCStringRegistry.h"
-#include "toolkit/CCToolkit.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/core/CCHooks.h"
+#include "toolkit/draw/CCImageStrip.h"
+#include "toolkit/core/CCResourceFolder.h"
+#include "toolkit/core/CCStringRegistry.h"
+#include "toolkit/core/CCToolkit.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/CCTypes.h"
+#include "toolkit/core/CCTypes.h"
 
 // A blob with the layout of a bitmap file whose header fields are big-endian.
 std::vector<u8> MakeImageBlob(cairo_surface_t* image, int bits);

@@ -8,10 +8,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "platform/gui/JucePopupMenuBackend.h"
-#include "toolkit/CCMenuSelector.h"
-#include "toolkit/CCModalScope.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCPageManager.h"
+#include "toolkit/controls/CCMenuSelector.h"
+#include "toolkit/core/CCModalScope.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/core/CCPageManager.h"
 
 namespace
 {

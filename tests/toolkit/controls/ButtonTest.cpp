@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/ControlFixtures.h"
-#include "support/TestPage.h"
-#include "toolkit/CCManualTimerBackend.h"
-#include "toolkit/CCOnOffButton.h"
-#include "toolkit/CCPulseButton.h"
-#include "toolkit/CCTimerSet.h"
-#include "toolkit/CSimpleButton.h"
+#include "tests/toolkit/support/ControlFixtures.h"
+#include "tests/toolkit/support/TestPage.h"
+#include "toolkit/time/CCManualTimerBackend.h"
+#include "toolkit/controls/CCOnOffButton.h"
+#include "toolkit/controls/CCPulseButton.h"
+#include "toolkit/time/CCTimerSet.h"
+#include "toolkit/controls/CSimpleButton.h"
 
 namespace
 {

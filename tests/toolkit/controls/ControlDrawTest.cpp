@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "support/BindingFixtures.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCFontCache.h"
-#include "toolkit/CCTextCtrl.h"
-#include "toolkit/PARAMETER_FIXEDSTRING.h"
+#include "tests/toolkit/support/BindingFixtures.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/text/CCFontCache.h"
+#include "toolkit/controls/CCTextCtrl.h"
+#include "toolkit/params/PARAMETER_FIXEDSTRING.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/BindingFixtures.h"
-#include "support/SyntheticArchive.h"
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCDrawContext.h"
+#include "tests/toolkit/support/BindingFixtures.h"
+#include "tests/toolkit/support/SyntheticArchive.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/draw/CCDrawContext.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <limits>
 
-#include "support/BindingFixtures.h"
-#include "toolkit/CCIntPreference.h"
-#include "toolkit/CCPreferenceManager.h"
-#include "toolkit/CCTextCtrl.h"
+#include "tests/toolkit/support/BindingFixtures.h"
+#include "toolkit/services/CCIntPreference.h"
+#include "toolkit/services/CCPreferenceManager.h"
+#include "toolkit/controls/CCTextCtrl.h"
 
 namespace
 {

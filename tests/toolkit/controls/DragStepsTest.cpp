@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "toolkit/CCDragSteps.h"
+#include "toolkit/controls/CCDragSteps.h"
 
 // The maximum lands one past the last frame; drawing limits it to the last.
 TEST(DragSteps, KnobFrameIsFramesTimesTheOffsetOverMaxMinusMin)

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "RecordingCursorBackend.h"
-#include "support/BindingFixtures.h"
-#include "support/SyntheticArchive.h"
-#include "support/TestPage.h"
-#include "toolkit/CCBitmap.h"
-#include "toolkit/CCCursor.h"
-#include "toolkit/CCHorizontalSlider.h"
+#include "tests/toolkit/support/RecordingCursorBackend.h"
+#include "tests/toolkit/support/BindingFixtures.h"
+#include "tests/toolkit/support/SyntheticArchive.h"
+#include "tests/toolkit/support/TestPage.h"
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/services/CCCursor.h"
+#include "toolkit/controls/CCHorizontalSlider.h"
 
 namespace
 {

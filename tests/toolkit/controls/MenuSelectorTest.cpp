@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "RecordingPopupMenuBackend.h"
-#include "support/BindingFixtures.h"
-#include "support/ControlFixtures.h"
-#include "support/TestPage.h"
-#include "toolkit/CCMenuSelector.h"
-#include "toolkit/CCMenuSelectorEx.h"
-#include "toolkit/CCPopupMenus.h"
+#include "tests/toolkit/support/RecordingPopupMenuBackend.h"
+#include "tests/toolkit/support/BindingFixtures.h"
+#include "tests/toolkit/support/ControlFixtures.h"
+#include "tests/toolkit/support/TestPage.h"
+#include "toolkit/controls/CCMenuSelector.h"
+#include "toolkit/controls/CCMenuSelectorEx.h"
+#include "toolkit/controls/CCPopupMenus.h"
 
 namespace
 {

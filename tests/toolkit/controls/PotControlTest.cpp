@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "RecordingCursorBackend.h"
-#include "support/BindingFixtures.h"
-#include "support/SyntheticArchive.h"
-#include "support/TestPage.h"
-#include "toolkit/CCCursor.h"
-#include "toolkit/CCPotControl.h"
+#include "tests/toolkit/support/RecordingCursorBackend.h"
+#include "tests/toolkit/support/BindingFixtures.h"
+#include "tests/toolkit/support/SyntheticArchive.h"
+#include "tests/toolkit/support/TestPage.h"
+#include "toolkit/services/CCCursor.h"
+#include "toolkit/controls/CCPotControl.h"
 
 namespace
 {

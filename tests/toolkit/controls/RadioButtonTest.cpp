@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/ControlFixtures.h"
-#include "support/TestPage.h"
-#include "toolkit/CCOnOffButton.h"
-#include "toolkit/CCSimpleRadioButton.h"
-#include "toolkit/CSimpleButton.h"
+#include "tests/toolkit/support/ControlFixtures.h"
+#include "tests/toolkit/support/TestPage.h"
+#include "toolkit/controls/CCOnOffButton.h"
+#include "toolkit/controls/CCSimpleRadioButton.h"
+#include "toolkit/controls/CSimpleButton.h"
 
 namespace
 {

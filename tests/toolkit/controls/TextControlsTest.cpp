@@ -3,15 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "support/BindingFixtures.h"
-#include "support/ControlFixtures.h"
-#include "support/TestPage.h"
-#include "toolkit/CCEditCtrl.h"
-#include "toolkit/CCIndicator.h"
-#include "toolkit/CCPanel.h"
-#include "toolkit/CCStaticTextCtrl.h"
-#include "toolkit/CCTextCtrl.h"
-#include "toolkit/PARAMETER_FIXEDSTRING.h"
+#include "tests/toolkit/support/BindingFixtures.h"
+#include "tests/toolkit/support/ControlFixtures.h"
+#include "tests/toolkit/support/TestPage.h"
+#include "toolkit/services/CCEditCtrl.h"
+#include "toolkit/controls/CCIndicator.h"
+#include "toolkit/controls/CCPanel.h"
+#include "toolkit/controls/CCStaticTextCtrl.h"
+#include "toolkit/controls/CCTextCtrl.h"
+#include "toolkit/params/PARAMETER_FIXEDSTRING.h"
 
 TEST(TextCtrl, ANarrowFieldKeepsTheBackgroundsRightEndAndAWideOneShowsItOnce)
 {

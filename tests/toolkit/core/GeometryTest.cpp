@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCRect.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/core/CCRect.h"
 
 TEST(Geometry, PointsOnTheRightOrBottomEdgeAreOutside)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/CCModalMouseFilter.h"
-#include "toolkit/CCModalScope.h"
+#include "toolkit/core/CCModalMouseFilter.h"
+#include "toolkit/core/CCModalScope.h"
 
 TEST(ModalScope, IsActiveWhileAnyNestedScopeIsUp)
 {

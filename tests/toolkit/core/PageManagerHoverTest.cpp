@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "support/TestPage.h"
-#include "toolkit/CCCursor.h"
-#include "toolkit/CCManualTimerBackend.h"
-#include "toolkit/CCTimerSet.h"
+#include "tests/toolkit/support/TestPage.h"
+#include "toolkit/services/CCCursor.h"
+#include "toolkit/time/CCManualTimerBackend.h"
+#include "toolkit/time/CCTimerSet.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "support/TestPage.h"
-#include "toolkit/CCPageException.h"
+#include "tests/toolkit/support/TestPage.h"
+#include "toolkit/core/CCPageException.h"
 
 namespace {
 

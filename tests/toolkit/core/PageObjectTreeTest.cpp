@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "support/TestPage.h"
-#include "toolkit/CCPage.h"
+#include "tests/toolkit/support/TestPage.h"
+#include "toolkit/core/CCPage.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCFontCache.h"
-#include "toolkit/CCHooks.h"
-#include "toolkit/CCPreferenceManagerList.h"
-#include "toolkit/CCStringRegistry.h"
-#include "toolkit/CCToolkit.h"
-#include "toolkit/TraceLog.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/text/CCFontCache.h"
+#include "toolkit/core/CCHooks.h"
+#include "toolkit/services/CCPreferenceManagerList.h"
+#include "toolkit/core/CCStringRegistry.h"
+#include "toolkit/core/CCToolkit.h"
+#include "toolkit/core/TraceLog.h"
 
 namespace
 {

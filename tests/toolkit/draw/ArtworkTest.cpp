@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/ResourceCipher.h"
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCHooks.h"
-#include "toolkit/CCImageStrip.h"
-#include "toolkit/CCResourceFolder.h"
-#include "toolkit/CCStringRegistry.h"
-#include "toolkit/CCToolkit.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/core/CCHooks.h"
+#include "toolkit/draw/CCImageStrip.h"
+#include "toolkit/core/CCResourceFolder.h"
+#include "toolkit/core/CCStringRegistry.h"
+#include "toolkit/core/CCToolkit.h"
 
 // The images the page asks for, as the artwork inventory lists them.
 TEST(Artwork, EveryImageOfThePageLoadsDecipheredWithItsSizeAndFrames)

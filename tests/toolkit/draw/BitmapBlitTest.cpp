@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolkit/CCBitmap.h"
+#include "toolkit/draw/CCBitmap.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "toolkit/CCColor.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCImageStrip.h"
+#include "toolkit/draw/CCColor.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/draw/CCImageStrip.h"
 
 namespace
 {

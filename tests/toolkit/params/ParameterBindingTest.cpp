@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/BindingFixtures.h"
+#include "tests/toolkit/support/BindingFixtures.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "toolkit/CCRound.h"
-#include "toolkit/PARAMETER.h"
+#include "toolkit/params/CCRound.h"
+#include "toolkit/params/PARAMETER.h"
 
 namespace
 {

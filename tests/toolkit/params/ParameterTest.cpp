@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/PARAMETER.h"
-#include "toolkit/PARAMETER_BIPOLAR.h"
-#include "toolkit/PARAMETER_FIXEDSTRING.h"
-#include "toolkit/PARAMETER_GENERIC_BYTEu.h"
-#include "toolkit/PARAMETER_SWITCH.h"
-#include "toolkit/PARAMETER_TABLE.h"
-#include "toolkit/PARAMETER_UNIPOLAR.h"
+#include "toolkit/params/PARAMETER.h"
+#include "toolkit/params/PARAMETER_BIPOLAR.h"
+#include "toolkit/params/PARAMETER_FIXEDSTRING.h"
+#include "toolkit/params/PARAMETER_GENERIC_BYTEu.h"
+#include "toolkit/params/PARAMETER_SWITCH.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
+#include "toolkit/params/PARAMETER_UNIPOLAR.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "RecordingCursorBackend.h"
-#include "toolkit/CCCursor.h"
-#include "toolkit/CCMouseMsg.h"
+#include "tests/toolkit/support/RecordingCursorBackend.h"
+#include "toolkit/services/CCCursor.h"
+#include "toolkit/core/CCMouseMsg.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "support/TestPage.h"
-#include "toolkit/CCEditCtrl.h"
+#include "tests/toolkit/support/TestPage.h"
+#include "toolkit/services/CCEditCtrl.h"
 
 namespace {
 

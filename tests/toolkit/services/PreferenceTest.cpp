@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "platform/PreferenceStore.h"
-#include "toolkit/CCIntPreference.h"
-#include "toolkit/CCPreferenceManager.h"
-#include "toolkit/CCPreferenceManagerList.h"
+#include "toolkit/services/CCIntPreference.h"
+#include "toolkit/services/CCPreferenceManager.h"
+#include "toolkit/services/CCPreferenceManagerList.h"
 
 namespace fs = std::filesystem;
 

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <sys/wait.h>
 
-#include "toolkit/CCAlertResponder.h"
-#include "toolkit/CCModalScope.h"
-#include "toolkit/CCStringRegistry.h"
-#include "toolkit/CCSystem.h"
+#include "toolkit/services/CCAlertResponder.h"
+#include "toolkit/core/CCModalScope.h"
+#include "toolkit/core/CCStringRegistry.h"
+#include "toolkit/services/CCSystem.h"
 
 namespace fs = std::filesystem;
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/CControl.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCPageManager.h"
-#include "toolkit/CVSProcess.h"
-#include "toolkit/PARAMETER_SWITCH.h"
-#include "toolkit/PARAMETER_TABLE.h"
+#include "toolkit/controls/CControl.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/core/CCPageManager.h"
+#include "toolkit/params/CVSProcess.h"
+#include "toolkit/params/PARAMETER_SWITCH.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
 
 // A page manager that counts whole-page invalidations and flushes nothing.
 class CountingManager : public CCPageManager

@@ -3,10 +3,10 @@
 #include <ostream>
 #include <vector>
 
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCImageStrip.h"
-#include "toolkit/CCMsg.h"
-#include "toolkit/CCPageObject.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/draw/CCImageStrip.h"
+#include "toolkit/core/CCMsg.h"
+#include "toolkit/core/CCPageObject.h"
 
 // Frame i of a synthetic strip is filled with red = FrameRed(i), green = column, blue = 9.
 inline u8 FrameRed(u32 frame) { return static_cast<u8>(40 * (frame + 1)); }

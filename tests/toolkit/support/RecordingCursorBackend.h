@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/CCCursorBackend.h"
+#include "toolkit/services/CCCursorBackend.h"
 
 // Records every call the cursor service makes, as readable lines.
 class RecordingCursorBackend : public CCCursorBackend

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "toolkit/CCModalScope.h"
-#include "toolkit/CCPopupMenu.h"
-#include "toolkit/CCPopupMenuBackend.h"
+#include "toolkit/core/CCModalScope.h"
+#include "toolkit/controls/CCPopupMenu.h"
+#include "toolkit/controls/CCPopupMenuBackend.h"
 
 // Installs itself for its lifetime; records each menu it is asked to show and answers
 // with the next scripted result id (0, dismissed, once the script runs out).

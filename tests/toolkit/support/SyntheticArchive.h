@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "toolkit/CCBitmapCache.h"
-#include "toolkit/CCResourceFolder.h"
-#include "toolkit/CCStringRegistry.h"
+#include "toolkit/draw/CCBitmapCache.h"
+#include "toolkit/core/CCResourceFolder.h"
+#include "toolkit/core/CCStringRegistry.h"
 
 // An opaque 24-bit image whose column x has colour(x).
 struct SyntheticImage

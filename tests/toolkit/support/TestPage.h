@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/CCColor.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCMouseMsg.h"
-#include "toolkit/CCPageException.h"
-#include "toolkit/CCPageManager.h"
+#include "toolkit/draw/CCColor.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/core/CCMouseMsg.h"
+#include "toolkit/core/CCPageException.h"
+#include "toolkit/core/CCPageManager.h"
 
 // A page manager that records what it flushes.
 class RecordingManager : public CCPageManager

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "toolkit/CCEditText.h"
+#include "toolkit/text/CCEditText.h"
 
 TEST(EditText, TypedTextIsCleanedBeforeItIsCommitted)
 {

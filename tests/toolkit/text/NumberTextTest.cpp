@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "toolkit/CCNumberText.h"
+#include "toolkit/text/CCNumberText.h"
 
 namespace
 {

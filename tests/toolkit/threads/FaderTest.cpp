@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "../support/TestPage.h"
-#include "toolkit/CCClock.h"
+#include "toolkit/time/CCClock.h"
 
 namespace {
 

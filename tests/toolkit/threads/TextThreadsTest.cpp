@@ -3,11 +3,11 @@
 #include <string>
 #include <thread>
 
-#include "toolkit/CCAlign.h"
-#include "toolkit/CCDrawContext.h"
-#include "toolkit/CCFont.h"
-#include "toolkit/CCFontCache.h"
-#include "toolkit/CCToolkit.h"
+#include "toolkit/draw/CCAlign.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/text/CCFont.h"
+#include "toolkit/text/CCFontCache.h"
+#include "toolkit/core/CCToolkit.h"
 
 namespace
 {

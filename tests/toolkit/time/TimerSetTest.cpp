@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/CCManualTimerBackend.h"
-#include "toolkit/CCModalScope.h"
-#include "toolkit/CCTimerSet.h"
+#include "toolkit/time/CCManualTimerBackend.h"
+#include "toolkit/core/CCModalScope.h"
+#include "toolkit/time/CCTimerSet.h"
 
 namespace
 {
