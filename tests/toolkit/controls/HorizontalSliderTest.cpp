@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/toolkit/support/RecordingCursorBackend.h"
+#include "tests/support/RecordingCursorBackend.h"
 #include "tests/toolkit/support/BindingFixtures.h"
 #include "tests/toolkit/support/SyntheticArchive.h"
 #include "tests/toolkit/support/TestPage.h"

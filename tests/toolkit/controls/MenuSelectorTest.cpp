@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/toolkit/support/RecordingPopupMenuBackend.h"
+#include "tests/support/RecordingPopupMenuBackend.h"
 #include "tests/toolkit/support/BindingFixtures.h"
 #include "tests/toolkit/support/ControlFixtures.h"
 #include "tests/toolkit/support/TestPage.h"

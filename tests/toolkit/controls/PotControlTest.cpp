@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/toolkit/support/RecordingCursorBackend.h"
+#include "tests/support/RecordingCursorBackend.h"
 #include "tests/toolkit/support/BindingFixtures.h"
 #include "tests/toolkit/support/SyntheticArchive.h"
 #include "tests/toolkit/support/TestPage.h"

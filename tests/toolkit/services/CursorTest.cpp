@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/toolkit/support/RecordingCursorBackend.h"
+#include "tests/support/RecordingCursorBackend.h"
 #include "toolkit/services/CCCursor.h"
 #include "toolkit/core/CCMouseMsg.h"
 

@@ -6,36 +6,15 @@
 #include <sstream>
 #include <sys/wait.h>
 
-#include "toolkit/services/CCAlertResponder.h"
 #include "toolkit/core/CCModalScope.h"
 #include "toolkit/core/CCStringRegistry.h"
 #include "toolkit/services/CCSystem.h"
+#include "tests/support/ScriptedAlertResponder.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-class ScriptedResponder : public CCAlertResponder
-{
-public:
-    bool AskYesNo(const char* text) override
-    {
-        asked.push_back(text);
-        modalWhileAsked = CCModalScope::IsActive();
-        return answer;
-    }
-    void ShowError(const char* text) override
-    {
-        errors.push_back(text);
-        modalWhileAsked = CCModalScope::IsActive();
-    }
-
-    bool answer = false;
-    bool modalWhileAsked = false;
-    std::vector<std::string> asked;
-    std::vector<std::string> errors;
-};
-
 class SystemTest : public ::testing::Test
 {
 protected:
@@ -57,12 +36,11 @@ protected:
 
 TEST_F(SystemTest, AlertsRunInsideAModalScopeAndReturnTheAnswer)
 {
-    ScriptedResponder responder;
+    ScriptedAlertResponder responder;
     CCSystem::SetAlertResponder(&responder);
-    responder.answer = true;
+    responder.answers = {true};
     EXPECT_TRUE(CCSystem::AskYesNo("Erase the device?\nThis cannot be undone."));
     EXPECT_TRUE(responder.modalWhileAsked);
-    responder.answer = false;
     EXPECT_FALSE(CCSystem::AskYesNo("Again?"));
     EXPECT_EQ(responder.asked, (std::vector<std::string>{"Erase the device?\nThis cannot be undone.", "Again?"}));
 
@@ -81,7 +59,7 @@ TEST_F(SystemTest, AQuestionThatCannotBeShownCountsAsNo)
 
 TEST_F(SystemTest, AnAlertShownBeforeTheIconIsNamedLeavesTheIconUnnamedForTheRun)
 {
-    ScriptedResponder responder;
+    ScriptedAlertResponder responder;
     CCSystem::SetAlertResponder(&responder);
     CCSystem::ShowError("Early");
     CCStringRegistry::Set(CCSTR_ALERT_ICON, "alert.png");

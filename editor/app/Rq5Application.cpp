@@ -1,6 +1,6 @@
-#include "editor/Rq5Application.h"
+#include "editor/app/Rq5Application.h"
 
-#include "editor/MainComponent.h"
+#include "editor/app/MainComponent.h"
 #include "platform/ResourceCipher.h"
 #include "toolkit/draw/CCBitmapCache.h"
 #include "toolkit/core/CCHooks.h"

@@ -1,4 +1,4 @@
-#include "editor/MainComponent.h"
+#include "editor/app/MainComponent.h"
 
 #include "toolkit/draw/CCBitmapCache.h"
 

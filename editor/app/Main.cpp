@@ -3,7 +3,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/Rq5Application.h"
+#include "editor/app/Rq5Application.h"
 
 int main(int argc, char* argv[])
 {
