@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/CHidDevice.h"
+#include "device/Rq5ProcessHost.h"
 #include "device/ZoneBlock.h"
 #include "toolkit/core/CCTypes.h"
 #include "toolkit/params/CVSProcess.h"
@@ -21,6 +22,21 @@ public:
     void EncodeBlock(u32 config, u32 row, u8 out[ZONE_BLOCK_SIZE]);
     // Sets the row without notification; a note delay past the last step is corrected in block.
     void DecodeBlock(u8 block[ZONE_BLOCK_SIZE], u32 config, u32 row);
+
+    // Keeping the model and the current device in step; main thread only.
+    void SendParameter(u32 id);
+    void ReadAllFromDevice();
+    void PushAllToDevice();
+    void SendConfigBlocks(u32 config);
+    void RefreshDeviceMenu();
+    void OnConnectionChanged();
+
+    // Settings files, through the host's choosers.
+    void SaveMidiConfigFile(u32 config);
+    void SaveAllSettingsFile();
+    void LoadSettingsFile(u32 target);
+
+    Rq5ProcessHost* host = nullptr;
 
     u8 connected = 0;
     CHidDevice device;
