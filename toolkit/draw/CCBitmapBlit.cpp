@@ -61,6 +61,9 @@ std::vector<CCBlitKernelInfo> CCAvailableBlitKernels()
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2"))
         kernels.push_back({"avx2", &CCBlitAvx2});
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("bmi2"))
+        kernels.push_back({"avx512", &CCBlitAvx512});
 #endif
     return kernels;
 }

@@ -53,7 +53,8 @@ struct CCBlitKernelInfo
 std::vector<CCBlitKernelInfo> CCAvailableBlitKernels();
 
 #if defined(__x86_64__)
-// The baseline and the AVX2 kernels.
+// The baseline, AVX2 and AVX-512 kernels.
 void CCBlitSse2(const CCBlitJob& job);
 void CCBlitAvx2(const CCBlitJob& job);
+void CCBlitAvx512(const CCBlitJob& job);
 #endif
