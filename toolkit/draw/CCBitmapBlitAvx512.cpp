@@ -5,8 +5,8 @@
 #include "toolkit/draw/CCBlitJob.h"
 
 // Compiled with AVX-512 (BW, VL) and BMI2, called only where the processor has them. Byte-masked
-// stores keep byte 3 without reading the target and take the ends of rows whole; every case but
-// the plain one runs on the AVX2 kernel.
+// stores keep byte 3 of partly visible blocks and take the ends of rows whole; every case but the
+// plain one runs on the AVX2 kernel.
 namespace
 {
 
@@ -14,6 +14,16 @@ namespace
 __mmask64 ColourBytes(__mmask16 pixels) { return _pdep_u64(pixels, 0x1111111111111111ull) * 7; }
 
 int Word(u32 bytes) { return static_cast<int>(bytes); }
+
+// Colour bytes of the visible pixels; a block visible throughout is written whole, with the
+// target's own byte 3 (in dst), which measured faster than a masked store.
+void Store(u8* d, __mmask16 visible, __m512i dst, __m512i colour)
+{
+    if (visible == 0xFFFF)
+        _mm512_storeu_si512(d, _mm512_ternarylogic_epi32(_mm512_set1_epi32(static_cast<int>(0xFF000000u)), dst, colour, 0xCA));
+    else
+        _mm512_mask_storeu_epi8(d, ColourBytes(visible), colour);
+}
 
 template <bool Flip>
 void PlainRows32(const CCBlitJob& job)
@@ -43,7 +53,7 @@ void PlainRows32(const CCBlitJob& job)
             const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(visible, _mm512_and_si512(src, alphaMask), alphaMask);
             if (opaque == visible)
             {
-                _mm512_mask_storeu_epi8(d, ColourBytes(visible), colour);
+                Store(d, visible, visible == 0xFFFF ? _mm512_loadu_si512(d) : zero, colour);
                 continue;
             }
             const __m512i dst = _mm512_maskz_loadu_epi32(visible, d);
@@ -53,7 +63,7 @@ void PlainRows32(const CCBlitJob& job)
             const __m512i keptHi = _mm512_srli_epi16(
                 _mm512_mullo_epi16(_mm512_unpackhi_epi8(dst, zero), _mm512_shuffle_epi8(inverse, spreadHi)), 8);
             const __m512i out = _mm512_add_epi8(_mm512_packus_epi16(keptLo, keptHi), colour);
-            _mm512_mask_storeu_epi8(d, ColourBytes(visible), out);
+            Store(d, visible, dst, out);
         }
     }
 }
