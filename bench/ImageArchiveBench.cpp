@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
 
 #include <vector>
+
+#include "PeerRatio.h"
 
 #include "platform/ResourceCipher.h"
 #include "toolkit/draw/CCBitmapCache.h"
@@ -42,13 +46,67 @@ void DecipherOneSmallBlob(benchmark::State& state)
 }
 BENCHMARK(DecipherOneSmallBlob);
 
-// Deciphering throughput on the page background's size.
-void DecipherBackground(benchmark::State& state)
+// OpenSSL's Blowfish CBC decryption (the legacy provider's), key set once outside the timing,
+// as `openssl speed -evp bf-cbc -decrypt` measures it.
+class OpenSslBlowfish
 {
-    std::vector<u32> blob(640 * 480);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DecipherResourceData(0, 200, blob.data(), u32(blob.size() * 4)));
-    state.SetBytesProcessed(i64(state.iterations()) * i64(blob.size() * 4));
+public:
+    OpenSslBlowfish()
+    {
+        legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        base = OSSL_PROVIDER_load(nullptr, "default");
+        cipher = EVP_CIPHER_fetch(nullptr, "BF-CBC", nullptr);
+        ctx = EVP_CIPHER_CTX_new();
+        const unsigned char key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+        const unsigned char iv[8] = {};
+        ok = cipher && ctx &&
+             EVP_DecryptInit_ex(ctx, cipher, nullptr, nullptr, nullptr) == 1 &&
+             EVP_CIPHER_CTX_set_key_length(ctx, 16) == 1 && EVP_DecryptInit_ex(ctx, nullptr, nullptr, key, iv) == 1 &&
+             EVP_CIPHER_CTX_set_padding(ctx, 0) == 1;
+    }
+    ~OpenSslBlowfish()
+    {
+        EVP_CIPHER_CTX_free(ctx);
+        EVP_CIPHER_free(cipher);
+        if (base)
+            OSSL_PROVIDER_unload(base);
+        if (legacy)
+            OSSL_PROVIDER_unload(legacy);
+    }
+    OpenSslBlowfish(const OpenSslBlowfish&) = delete;
+    OpenSslBlowfish& operator=(const OpenSslBlowfish&) = delete;
+
+    void Decrypt(u8* data, int size)
+    {
+        int written = 0;
+        EVP_DecryptUpdate(ctx, data, &written, data, size);
+    }
+
+    bool ok = false;
+
+private:
+    OSSL_PROVIDER* legacy = nullptr;
+    OSSL_PROVIDER* base = nullptr;
+    EVP_CIPHER* cipher = nullptr;
+    EVP_CIPHER_CTX* ctx = nullptr;
+};
+
+// Deciphering the page background's size, key schedule included, against OpenSSL on as many bytes.
+void DecipherBackgroundVsOpenSsl(benchmark::State& state)
+{
+    std::vector<u32> ours(640 * 480);
+    std::vector<u32> theirs(ours.size());
+    OpenSslBlowfish openssl;
+    if (!openssl.ok)
+    {
+        state.SkipWithError("OpenSSL has no Blowfish (legacy provider)");
+        return;
+    }
+    const u32 bytes = u32(ours.size() * 4);
+    MeasureAgainstPeer(
+        state, 1.0, 1, [&] { benchmark::DoNotOptimize(DecipherResourceData(0, 200, ours.data(), bytes)); },
+        [&] { openssl.Decrypt(reinterpret_cast<u8*>(theirs.data()), int(bytes)); });
+    state.SetBytesProcessed(i64(state.iterations()) * i64(bytes));
 }
-BENCHMARK(DecipherBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecipherBackgroundVsOpenSsl)->UseManualTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 } // namespace

@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
+
+#include "PeerRatio.h"
 
 #include "toolkit/draw/CCBitmap.h"
 #include "toolkit/draw/CCDrawContext.h"
@@ -84,16 +88,26 @@ struct Page
     CCPageObject* page;
 };
 
-void BM_FullRedrawOfTwoHundredControls(benchmark::State& state)
+// Against a memcpy of one frame's bytes.
+void BM_FullRedrawOfTwoHundredControlsVsFrameMemcpy(benchmark::State& state)
 {
     Page p;
     for (int i = 0; i < 200; ++i)
         p.AddControl({(i % 20) * 32, (i / 20) * 40 + 20, (i % 20) * 32 + 32, (i / 20) * 40 + 54});
-    for (auto _ : state)
-        p.manager.RedrawRect(p.manager.rect, nullptr);
+    std::vector<u8> from(std::size_t{640} * 480 * 4, 0x7F);
+    std::vector<u8> to(from.size());
+    MeasureAgainstPeer(
+        state, 6.0, 1, [&] { p.manager.RedrawRect(p.manager.rect, nullptr); },
+        [&] {
+            std::memcpy(to.data(), from.data(), from.size());
+            benchmark::DoNotOptimize(to.data());
+        });
     state.SetItemsProcessed(state.iterations() * 200);
 }
-BENCHMARK(BM_FullRedrawOfTwoHundredControls);
+BENCHMARK(BM_FullRedrawOfTwoHundredControlsVsFrameMemcpy)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 // Redrawing one control draws it over its parents only.
 void BM_RedrawOfOneControl(benchmark::State& state)

@@ -23,6 +23,39 @@ void StoreLE(u8* b, u32 v)
     b[3] = u8(v >> 24);
 }
 
+// CBC decryption needs only the cipher text, so blocks are independent: deciphering several
+// round by round keeps the table loads of one block from waiting on the others.
+constexpr u32 kInterleaved = 8;
+
+void DecipherInterleaved(const ResourceCipherState& st, u8* bytes, u32& chainL, u32& chainR)
+{
+    u32 cipherL[kInterleaved], cipherR[kInterleaved], l[kInterleaved], r[kInterleaved];
+    for (u32 k = 0; k < kInterleaved; ++k)
+    {
+        cipherL[k] = l[k] = LoadLE(bytes + 8 * k);
+        cipherR[k] = r[k] = LoadLE(bytes + 8 * k + 4);
+    }
+    for (int i = 17; i > 1; i -= 2)
+    {
+        for (u32 k = 0; k < kInterleaved; ++k)
+        {
+            l[k] ^= st.p[i];
+            r[k] ^= F(st, l[k]) ^ st.p[i - 1];
+        }
+        for (u32 k = 0; k < kInterleaved; ++k)
+            l[k] ^= F(st, r[k]);
+    }
+    for (u32 k = 0; k < kInterleaved; ++k)
+    {
+        const u32 previousL = k == 0 ? chainL : cipherL[k - 1];
+        const u32 previousR = k == 0 ? chainR : cipherR[k - 1];
+        StoreLE(bytes + 8 * k, (r[k] ^ st.p[0]) ^ previousL);
+        StoreLE(bytes + 8 * k + 4, (l[k] ^ st.p[1]) ^ previousR);
+    }
+    chainL = cipherL[kInterleaved - 1];
+    chainR = cipherR[kInterleaved - 1];
+}
+
 std::unique_ptr<ResourceCipherState> StateForBlob(u32 archiveIndex, u32 resourceId)
 {
     u8 key[16];
@@ -102,21 +135,21 @@ u32 DecipherResourceData(u32 archiveIndex, u32 resourceId, u32* data, u32 size)
         return 0;
     const auto state = StateForBlob(archiveIndex, resourceId);
     u8* bytes = reinterpret_cast<u8*>(data);
-    u32 chainL = 0, chainR = 0, last = 0;
-    for (u32 b = 0; b < blocks; ++b, bytes += 8)
+    u32 chainL = 0, chainR = 0;
+    u32 b = 0;
+    for (; b + kInterleaved <= blocks; b += kInterleaved, bytes += 8 * kInterleaved)
+        DecipherInterleaved(*state, bytes, chainL, chainR);
+    for (; b < blocks; ++b, bytes += 8)
     {
         const u32 cipherL = LoadLE(bytes), cipherR = LoadLE(bytes + 4);
         u32 l = cipherL, r = cipherR;
         ResourceDecipherBlock(*state, &l, &r);
-        l ^= chainL;
-        r ^= chainR;
-        StoreLE(bytes, l);
-        StoreLE(bytes + 4, r);
+        StoreLE(bytes, l ^ chainL);
+        StoreLE(bytes + 4, r ^ chainR);
         chainL = cipherL;
         chainR = cipherR;
-        last = r;
     }
-    return last;
+    return LoadLE(bytes - 4);
 }
 
 void EncipherResourceData(u32 archiveIndex, u32 resourceId, u8* bytes, u64 size)

@@ -46,21 +46,6 @@ bool CCBitmap::Create(u32 newWidth, u32 newHeight)
     return true;
 }
 
-std::size_t CCBitmap::RowBytes() const
-{
-    if (hasAlpha)
-        return std::size_t{4} * width;
-    return (std::size_t{3} * width + 3) & ~std::size_t{3};
-}
-
-u8* CCBitmap::ImageRow(u32 y)
-{
-    const u32 memoryRow = flipped ? y : height - 1 - y;
-    return pixels.get() + RowBytes() * memoryRow;
-}
-
-const u8* CCBitmap::ImageRow(u32 y) const { return const_cast<CCBitmap*>(this)->ImageRow(y); }
-
 void CCBitmap::SetFromCoverage(const u8* coverage, const u8 colour[3])
 {
     if (!pixels || !hasAlpha || !coverage)

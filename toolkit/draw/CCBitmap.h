@@ -39,11 +39,20 @@ public:
                      const CCPoint& sourcePoint, u8 alpha, const u8 tint[3]);
 
     // 4 x width for 32-bit pixels; 3 x width rounded up to a multiple of 4 for 24-bit ones.
-    std::size_t RowBytes() const;
+    std::size_t RowBytes() const
+    {
+        return hasAlpha ? std::size_t{4} * width : (std::size_t{3} * width + 3) & ~std::size_t{3};
+    }
     std::size_t BufferBytes() const { return RowBytes() * height; }
     // Image row y (counted from the top) wherever the layout stores it.
-    u8* ImageRow(u32 y);
-    const u8* ImageRow(u32 y) const;
+    u8* ImageRow(u32 y) { return pixels.get() + RowBytes() * (flipped ? y : height - 1 - y); }
+    const u8* ImageRow(u32 y) const { return pixels.get() + RowBytes() * (flipped ? y : height - 1 - y); }
+    // Bytes from one image row to the next one down.
+    std::ptrdiff_t ImageRowStep() const
+    {
+        const auto bytes = static_cast<std::ptrdiff_t>(RowBytes());
+        return flipped ? bytes : -bytes;
+    }
 
     std::unique_ptr<u8[]> pixels;
     u32 width = 0;

@@ -1,137 +1,106 @@
-#include "toolkit/draw/CCBitmap.h"
+#include <array>
 
-// Integer compositing of one source region into a 32-bit target. Byte 3 of a target
-// pixel is never written.
+#include "toolkit/draw/CCBitmap.h"
+#include "toolkit/draw/CCBlitJob.h"
 
 namespace
 {
 
-struct Channels
+// n / d == (n * kReciprocal[d]) >> 24 for every n below 65536 and d from 1 to 255: the
+// rounding error stays under 1/256, below the 1/d gap to the next integer.
+constexpr std::array<u64, 256> MakeReciprocals()
 {
-    // Target byte that receives source byte k (B, G, R), and the tint component for it.
-    u32 out[3];
-    u32 tint[3];
+    std::array<u64, 256> r{};
+    for (u32 d = 1; d < 256; ++d)
+        r[d] = (u64{1} << 24) / d + 1;
+    return r;
+}
+constexpr std::array<u64, 256> kReciprocal = MakeReciprocals();
+
+struct WeightTable
+{
+    u32 key = ~0u;
+    u32 weights[256];
 };
 
-Channels MakeChannels(bool targetFlipped, const u8 tint[3])
+// Per source alpha pa: 255 - ea and the multiplier of the source bytes, where ea is the
+// effective alpha. A fully effective pixel gets 256, which copies (or tints) the source.
+const u32* Weights(u8 alpha, bool ignoreGlobalAlpha, bool scaleByEffective)
 {
-    Channels c{};
-    for (u32 k = 0; k < 3; ++k)
+    thread_local WeightTable table;
+    const u32 key = u32{alpha} | u32{ignoreGlobalAlpha} << 8 | u32{scaleByEffective} << 9;
+    if (table.key == key)
+        return table.weights;
+    for (u32 pa = 0; pa < 256; ++pa)
     {
-        c.out[k] = targetFlipped ? 2 - k : k;
-        c.tint[k] = tint ? tint[2 - k] : 0;
-    }
-    return c;
-}
-
-inline u8 HighByte(u32 x) { return static_cast<u8>((x >> 8) & 255); }
-
-// Every source counts as premultiplied here: opaque pixels are copied and transparent ones skipped.
-template <bool TargetFlipped>
-void PlainRow32(u8* d, const u8* s, i32 w)
-{
-    constexpr u32 o0 = TargetFlipped ? 2 : 0;
-    constexpr u32 o2 = TargetFlipped ? 0 : 2;
-    for (i32 i = 0; i < w; ++i, d += 4, s += 4)
-    {
-        const u32 a = s[3];
-        if (a == 0)
-            continue;
-        if (a == 255)
-        {
-            d[o0] = s[0];
-            d[1] = s[1];
-            d[o2] = s[2];
-            continue;
-        }
-        const u32 inv = 255 - a;
-        d[o0] = static_cast<u8>(((d[o0] * inv) >> 8) + s[0]);
-        d[1] = static_cast<u8>(((d[1] * inv) >> 8) + s[1]);
-        d[o2] = static_cast<u8>(((d[o2] * inv) >> 8) + s[2]);
-    }
-}
-
-void GeneralRow32(u8* d, const u8* s, i32 w, const CCBitmap& source, u32 alpha, bool tinted, const Channels& ch)
-{
-    for (i32 i = 0; i < w; ++i, d += 4, s += 4)
-    {
-        const u32 pa = source.ignoreSourceAlpha ? 255 : s[3];
-        const u32 ea = (pa == 255 && source.ignoreGlobalAlpha) ? 255 : (pa * alpha) >> 8;
-        if (ea == 0)
-            continue;
+        const u32 ea = (pa == 255 && ignoreGlobalAlpha) ? 255 : (pa * alpha) >> 8;
+        u32 multiplier = 0;
         if (ea == 255)
-        {
-            for (u32 k = 0; k < 3; ++k)
-                d[ch.out[k]] = tinted ? static_cast<u8>((s[k] * ch.tint[k]) >> 8) : s[k];
-            continue;
-        }
-        const u32 inv = 255 - ea;
-        const u32 f = (ea * 256) / pa;
-        for (u32 k = 0; k < 3; ++k)
-        {
-            u8& t = d[ch.out[k]];
-            if (tinted)
-                t = HighByte(t * inv + ((s[k] * f * ch.tint[k]) >> 8));
-            else if (source.premultiplied)
-                t = HighByte(t * inv + s[k] * f);
-            else
-                t = HighByte(t * inv + s[k] * alpha);
-        }
+            multiplier = 256;
+        else if (ea != 0)
+            multiplier = scaleByEffective ? static_cast<u32>((u64{ea} * 256 * kReciprocal[pa]) >> 24) : alpha;
+        table.weights[pa] = (255 - ea) | multiplier << 16;
     }
+    table.key = key;
+    return table.weights;
 }
 
-// The common case of panel art: opaque, untinted, full strength.
-template <bool TargetFlipped>
-void CopyRow24(u8* d, const u8* s, i32 w)
+CCBlitKernel Fastest()
 {
-    constexpr u32 o0 = TargetFlipped ? 2 : 0;
-    constexpr u32 o2 = TargetFlipped ? 0 : 2;
-    for (i32 i = 0; i < w; ++i, d += 4, s += 3)
-    {
-        d[o0] = s[0];
-        d[1] = s[1];
-        d[o2] = s[2];
-    }
-}
-
-void Row24(u8* d, const u8* s, i32 w, u32 alpha, bool tinted, const Channels& ch)
-{
-    const u32 inv = 255 - alpha;
-    for (i32 i = 0; i < w; ++i, d += 4, s += 3)
-    {
-        for (u32 k = 0; k < 3; ++k)
-        {
-            const u32 c = tinted ? (s[k] * ch.tint[k]) >> 8 : s[k];
-            u8& t = d[ch.out[k]];
-            t = alpha == 255 ? static_cast<u8>(c) : HighByte(t * inv + c * alpha);
-        }
-    }
+    const std::vector<CCBlitKernelInfo> kernels = CCAvailableBlitKernels();
+    return kernels.back().run;
 }
 
 } // namespace
 
+std::vector<CCBlitKernelInfo> CCAvailableBlitKernels()
+{
+    std::vector<CCBlitKernelInfo> kernels{{"scalar", &CCBlitScalar}};
+#if defined(__x86_64__)
+    kernels.push_back({"sse2", &CCBlitSse2});
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        kernels.push_back({"avx2", &CCBlitAvx2});
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("bmi2"))
+        kernels.push_back({"avx512", &CCBlitAvx512});
+#endif
+    return kernels;
+}
+
+CCBlitJob CCMakeBlitJob(CCBitmap* target, const CCBitmap* source, const CCRect& targetRect,
+                        const CCPoint& sourcePoint, u8 alpha, const u8 tint[3])
+{
+    CCBlitJob job;
+    job.width = targetRect.Width();
+    job.height = targetRect.Height();
+    if (job.width <= 0 || job.height <= 0)
+        return job;
+    const std::size_t sourcePixelBytes = source->hasAlpha ? 4 : 3;
+    job.target = target->ImageRow(static_cast<u32>(targetRect.top)) + std::size_t{4} * static_cast<u32>(targetRect.left);
+    job.targetStep = target->ImageRowStep();
+    job.source = source->ImageRow(static_cast<u32>(sourcePoint.y)) + sourcePixelBytes * static_cast<u32>(sourcePoint.x);
+    job.sourceStep = source->ImageRowStep();
+    job.alpha = alpha;
+    if (tint)
+        for (int k = 0; k < 3; ++k)
+            job.tint[k] = tint[k];
+    job.tinted = (job.tint[0] | job.tint[1] | job.tint[2]) != 0;
+    job.targetFlipped = target->flipped != 0;
+    job.source24 = !source->hasAlpha;
+    job.premultiplied = source->premultiplied != 0;
+    job.ignoreSourceAlpha = source->ignoreSourceAlpha != 0;
+    job.ignoreGlobalAlpha = source->ignoreGlobalAlpha != 0;
+    if (!job.source24 && (alpha != 255 || job.tinted))
+        job.weights = Weights(alpha, job.ignoreGlobalAlpha, job.tinted || job.premultiplied);
+    return job;
+}
+
 void CCBitmap::Blit(CCBitmap* target, const CCBitmap* source, const CCRect& targetRect, const CCPoint& sourcePoint,
                     u8 alpha, const u8 tint[3])
 {
-    const i32 w = targetRect.Width();
-    const i32 h = targetRect.Height();
-    if (w <= 0 || h <= 0)
-        return;
-    const bool tinted = tint && (tint[0] | tint[1] | tint[2]) != 0;
-    const Channels ch = MakeChannels(target->flipped != 0, tint);
-    const std::size_t sourceStep = source->hasAlpha ? 4 : 3;
-
-    for (i32 k = 0; k < h; ++k)
-    {
-        u8* d = target->ImageRow(static_cast<u32>(targetRect.top + k)) + std::size_t{4} * static_cast<u32>(targetRect.left);
-        const u8* s = source->ImageRow(static_cast<u32>(sourcePoint.y + k)) + sourceStep * static_cast<u32>(sourcePoint.x);
-        if (!source->hasAlpha && alpha == 255 && !tinted)
-            target->flipped ? CopyRow24<true>(d, s, w) : CopyRow24<false>(d, s, w);
-        else if (!source->hasAlpha)
-            Row24(d, s, w, alpha, tinted, ch);
-        else if (alpha == 255 && !tinted)
-            target->flipped ? PlainRow32<true>(d, s, w) : PlainRow32<false>(d, s, w);
-        else
-            GeneralRow32(d, s, w, *source, alpha, tinted, ch);
-    }
+    static const CCBlitKernel kernel = Fastest();
+    const CCBlitJob job = CCMakeBlitJob(target, source, targetRect, sourcePoint, alpha, tint);
+    if (job.width > 0 && job.height > 0)
+        kernel(job);
 }

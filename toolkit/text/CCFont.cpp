@@ -3,7 +3,6 @@
 #include FT_GLYPH_H
 
 #include <cstring>
-#include <vector>
 
 #include "toolkit/draw/CCAlign.h"
 #include "toolkit/draw/CCBitmap.h"
@@ -72,7 +71,6 @@ CCFont::~CCFont()
 
 FT_Int32 CCFont::LoadFlags() const { return desc.noHinting ? kLoadNoHinting : kLoadForceAutohint; }
 
-// Each byte goes in as a signed char, so bytes from 0x80 up map to no glyph.
 void CCFont::ApplyKerning(FT_UInt previous, FT_UInt glyphIndex, FT_Vector& pen) const
 {
     if (!FT_HAS_KERNING(face) || previous == 0 || glyphIndex == 0)
@@ -82,10 +80,7 @@ void CCFont::ApplyKerning(FT_UInt previous, FT_UInt glyphIndex, FT_Vector& pen) 
     pen.x += kerning.x;
 }
 
-FT_UInt CCFont::GlyphIndex(char c) const
-{
-    return FT_Get_Char_Index(face, FT_ULong(static_cast<long>(static_cast<signed char>(c))));
-}
+FT_UInt CCFont::GlyphIndex(char c) { return glyphs.Index(face, c); }
 
 void CCFont::ComputeMetrics()
 {
@@ -123,14 +118,12 @@ CCRect CCFont::MeasureText(const char* text)
         const FT_UInt glyphIndex = GlyphIndex(*p);
         ApplyKerning(previous, glyphIndex, pen);
         previous = glyphIndex;
-        if (FT_Load_Glyph(face, glyphIndex, LoadFlags()) != 0)
+        const CCGlyphCache::Measure& glyph = glyphs.GetMeasure(face, LoadFlags(), glyphIndex);
+        if (!glyph.loaded)
             continue;
-        FT_Glyph glyph = nullptr;
-        if (FT_Get_Glyph(face->glyph, &glyph) != 0)
-            continue;
-        FT_Glyph_Transform(glyph, nullptr, &pen);
-        FT_BBox box;
-        FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_GRIDFIT, &box);
+        // The outline's box moved to the pen, then grid-fitted.
+        const FT_BBox box{(glyph.box.xMin + pen.x) & -64, (glyph.box.yMin + pen.y) & -64,
+                          (glyph.box.xMax + pen.x + 63) & -64, (glyph.box.yMax + pen.y + 63) & -64};
         if (box.xMax > box.xMin && box.yMax > box.yMin)
         {
             if (!any)
@@ -144,8 +137,7 @@ CCRect CCFont::MeasureText(const char* text)
             }
             any = true;
         }
-        pen.x += WithSpacing(face->glyph->advance.x, desc.spacingPercent);
-        FT_Done_Glyph(glyph);
+        pen.x += WithSpacing(glyph.advance, desc.spacingPercent);
     }
     if (!any)
     {
@@ -236,33 +228,25 @@ void CCFont::DrawText(CCDrawContext* ctx, const char* text, const CCRect& rect, 
     const u8 colour[3] = {r, g, b};
     FT_Vector pen{x, y};
     FT_UInt previous = 0;
-    std::vector<u8> coverage;
     for (const char* p = text; *p; ++p)
     {
         const FT_UInt glyphIndex = GlyphIndex(*p);
         ApplyKerning(previous, glyphIndex, pen);
         previous = glyphIndex;
-        FT_Set_Transform(face, nullptr, &pen);
-        if (FT_Load_Glyph(face, glyphIndex, LoadFlags() | FT_LOAD_RENDER) != 0)
+        CCGlyphCache::Rendered& glyph = glyphs.GetRendered(face, LoadFlags(), glyphIndex, pen, colour);
+        if (!glyph.loaded)
             continue;
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap& bm = slot->bitmap;
-        if (bm.width > 0 && bm.rows > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY)
+        if (glyph.image.valid)
         {
-            coverage.resize(size_t(bm.width) * bm.rows);
-            for (unsigned row = 0; row < bm.rows; ++row)
-                std::memcpy(&coverage[size_t(row) * bm.width], bm.buffer + std::ptrdiff_t(row) * bm.pitch, bm.width);
-            CCBitmap glyph;
-            glyph.Create(bm.width, bm.rows);
-            glyph.SetFromCoverage(coverage.data(), colour);
+            const i32 left = glyph.left + i32(pen.x >> 6);
+            const i32 top = glyph.top + i32(pen.y >> 6);
             const u8 contextAlpha = ctx->GetAlpha();
             ctx->SetAlpha(u8(u32(a) * contextAlpha / 255));
-            ctx->DrawBitmap(&glyph, {rect.left + slot->bitmap_left, rect.top + desc.size - slot->bitmap_top}, {0, 0},
-                            {i32(bm.width), i32(bm.rows)});
+            ctx->DrawBitmap(&glyph.image, {rect.left + left, rect.top + desc.size - top}, {0, 0},
+                            {i32(glyph.image.width), i32(glyph.image.height)});
             ctx->SetAlpha(contextAlpha);
         }
-        pen.x += WithSpacing(slot->advance.x, desc.spacingPercent);
-        pen.y += slot->advance.y;
+        pen.x += WithSpacing(glyph.advance.x, desc.spacingPercent);
+        pen.y += glyph.advance.y;
     }
-    FT_Set_Transform(face, nullptr, nullptr);
 }

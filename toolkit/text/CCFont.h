@@ -6,6 +6,7 @@
 #include <string>
 
 #include "toolkit/text/CCFontDesc.h"
+#include "toolkit/text/CCGlyphCache.h"
 #include "toolkit/core/CCRect.h"
 #include "toolkit/core/CCTypes.h"
 
@@ -48,11 +49,12 @@ public:
 private:
     void Open(const u8* data, u32 size);
     FT_Int32 LoadFlags() const;
-    FT_UInt GlyphIndex(char c) const;
+    FT_UInt GlyphIndex(char c);
     // Moves the pen by the kerning between two glyphs, when the face has any.
     void ApplyKerning(FT_UInt previous, FT_UInt glyphIndex, FT_Vector& pen) const;
 
     FT_Face face = nullptr;
+    CCGlyphCache glyphs;
     CCFontDesc desc;
     u8 r, g, b, a;
     i32 ascent = 0;

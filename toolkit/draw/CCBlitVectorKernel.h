@@ -1,0 +1,204 @@
+#pragma once
+
+#include "toolkit/draw/CCBlitJob.h"
+
+// The blit's rows on a register of V::kPixels pixels, written once for every instruction set:
+// V wraps one set's intrinsics (see CCBitmapBlitSse2.cpp and CCBitmapBlitAvx2.cpp). Products are
+// taken in 16-bit lanes, whose wrap is the reference's high-byte rule; spans shorter than a
+// register go to the reference.
+namespace CCBlitVector
+{
+
+template <class V, bool Flip>
+typename V::Reg ToTargetOrder(typename V::Reg x)
+{
+    if constexpr (Flip)
+        return V::SwapRB(x);
+    else
+        return x;
+}
+
+// Byte 3 of each target pixel, and whole pixels where keep is set, stay as they were.
+template <class V>
+typename V::Reg Merge(typename V::Reg dst, typename V::Reg out, typename V::Reg keep)
+{
+    const typename V::Reg merged = V::Or(keep, V::Set32(0xFF000000u));
+    return V::Or(V::And(merged, dst), V::AndNot(merged, out));
+}
+
+// Tint lanes in the target's byte order: the tint is R, G, B and a source pixel B, G, R.
+template <class V, bool Flip>
+typename V::Reg TintLanes(const CCBlitJob& job)
+{
+    if constexpr (Flip)
+        return V::Set16x4(job.tint[0], job.tint[1], job.tint[2], 0);
+    else
+        return V::Set16x4(job.tint[2], job.tint[1], job.tint[0], 0);
+}
+
+template <class V, bool Flip>
+void PlainRows32(const CCBlitJob& job)
+{
+    using Reg = typename V::Reg;
+    constexpr i32 n = V::kPixels;
+    const Reg alphaMask = V::Set32(0xFF000000u);
+    const Reg zero = V::Zero();
+    const Reg ones = V::Set32(0xFFFFFFFFu);
+    u8* row = job.target;
+    const u8* sourceRow = job.source;
+    for (i32 y = 0; y < job.height; ++y, row += job.targetStep, sourceRow += job.sourceStep)
+    {
+        u8* d = row;
+        const u8* s = sourceRow;
+        i32 i = 0;
+        for (; i + n <= job.width; i += n, d += 4 * n, s += 4 * n)
+        {
+            const Reg src = V::Load(s);
+            const Reg a = V::And(src, alphaMask);
+            const Reg transparent = V::CmpEq32(a, zero);
+            if (V::MoveMask(transparent) == V::kAllMask)
+                continue;
+            const Reg dst = V::Load(d);
+            const Reg colour = ToTargetOrder<V, Flip>(src);
+            if (V::MoveMask(V::CmpEq32(a, alphaMask)) == V::kAllMask)
+            {
+                V::Store(d, Merge<V>(dst, colour, zero));
+                continue;
+            }
+            const Reg inverse = V::Xor(src, ones);
+            const Reg invLo = V::Broadcast3(V::UnpackLo8(inverse, zero));
+            const Reg invHi = V::Broadcast3(V::UnpackHi8(inverse, zero));
+            const Reg keptLo = V::template Srl16<8>(V::Mul16Lo(V::UnpackLo8(dst, zero), invLo));
+            const Reg keptHi = V::template Srl16<8>(V::Mul16Lo(V::UnpackHi8(dst, zero), invHi));
+            const Reg out = V::Add8(V::PackUs16(keptLo, keptHi), colour);
+            V::Store(d, Merge<V>(dst, out, transparent));
+        }
+        if (i < job.width)
+            CCBlitScalarSpan(job, d, s, job.width - i);
+    }
+}
+
+// Context alpha, tint and the premultiplied flag: the per-alpha weights come from the job's table.
+template <class V, bool Flip, bool Tinted, bool SourceAlphaIgnored>
+void GeneralRows32(const CCBlitJob& job)
+{
+    using Reg = typename V::Reg;
+    constexpr i32 n = V::kPixels;
+    const Reg zero = V::Zero();
+    const Reg low16 = V::Set32(0xFFFFu);
+    const Reg skipValue = V::Set32(255);
+    const Reg tint = TintLanes<V, Flip>(job);
+    const Reg fixedWeight = V::Set32(job.weights[255]);
+    u8* row = job.target;
+    const u8* sourceRow = job.source;
+    for (i32 y = 0; y < job.height; ++y, row += job.targetStep, sourceRow += job.sourceStep)
+    {
+        u8* d = row;
+        const u8* s = sourceRow;
+        i32 i = 0;
+        for (; i + n <= job.width; i += n, d += 4 * n, s += 4 * n)
+        {
+            const Reg src = V::Load(s);
+            const Reg weight = SourceAlphaIgnored ? fixedWeight : V::Gather(job.weights, src, s);
+            const Reg skip = V::CmpEq32(V::And(weight, low16), skipValue);
+            if (V::MoveMask(skip) == V::kAllMask)
+                continue;
+            const Reg dst = V::Load(d);
+            const Reg colour = ToTargetOrder<V, Flip>(src);
+            const Reg weightLo = V::UnpackLo32(weight, weight);
+            const Reg weightHi = V::UnpackHi32(weight, weight);
+            Reg termLo = V::Mul16Lo(V::UnpackLo8(colour, zero), V::Spread13(weightLo));
+            Reg termHi = V::Mul16Lo(V::UnpackHi8(colour, zero), V::Spread13(weightHi));
+            if constexpr (Tinted)
+            {
+                // (term * tint) >> 8 kept to 16 bits, from the product's two halves.
+                termLo = V::Or(V::template Sll16<8>(V::Mul16Hi(termLo, tint)),
+                               V::template Srl16<8>(V::Mul16Lo(termLo, tint)));
+                termHi = V::Or(V::template Sll16<8>(V::Mul16Hi(termHi, tint)),
+                               V::template Srl16<8>(V::Mul16Lo(termHi, tint)));
+            }
+            const Reg outLo = V::template Srl16<8>(
+                V::Add16(V::Mul16Lo(V::UnpackLo8(dst, zero), V::Spread02(weightLo)), termLo));
+            const Reg outHi = V::template Srl16<8>(
+                V::Add16(V::Mul16Lo(V::UnpackHi8(dst, zero), V::Spread02(weightHi)), termHi));
+            V::Store(d, Merge<V>(dst, V::PackUs16(outLo, outHi), skip));
+        }
+        if (i < job.width)
+            CCBlitScalarSpan(job, d, s, job.width - i);
+    }
+}
+
+template <class V, bool Flip, bool Tinted, bool Opaque>
+void Rows24(const CCBlitJob& job)
+{
+    using Reg = typename V::Reg;
+    constexpr i32 n = V::kPixels;
+    const Reg zero = V::Zero();
+    const Reg tint = TintLanes<V, Flip>(job);
+    const Reg alpha = V::Set16(job.alpha);
+    const Reg inverse = V::Set16(static_cast<u16>(255 - job.alpha));
+    u8* row = job.target;
+    const u8* sourceRow = job.source;
+    for (i32 y = 0; y < job.height; ++y, row += job.targetStep, sourceRow += job.sourceStep)
+    {
+        u8* d = row;
+        const u8* s = sourceRow;
+        i32 i = 0;
+        for (; i + V::kExpand24Span <= job.width; i += n, d += 4 * n, s += 3 * n)
+        {
+            const Reg colour = ToTargetOrder<V, Flip>(V::Expand24(s));
+            const Reg dst = V::Load(d);
+            if constexpr (Opaque && !Tinted)
+            {
+                V::Store(d, Merge<V>(dst, colour, zero));
+            }
+            else
+            {
+                Reg lo = V::UnpackLo8(colour, zero);
+                Reg hi = V::UnpackHi8(colour, zero);
+                if constexpr (Tinted)
+                {
+                    lo = V::template Srl16<8>(V::Mul16Lo(lo, tint));
+                    hi = V::template Srl16<8>(V::Mul16Lo(hi, tint));
+                }
+                if constexpr (!Opaque)
+                {
+                    lo = V::template Srl16<8>(
+                        V::Add16(V::Mul16Lo(V::UnpackLo8(dst, zero), inverse), V::Mul16Lo(lo, alpha)));
+                    hi = V::template Srl16<8>(
+                        V::Add16(V::Mul16Lo(V::UnpackHi8(dst, zero), inverse), V::Mul16Lo(hi, alpha)));
+                }
+                V::Store(d, Merge<V>(dst, V::PackUs16(lo, hi), zero));
+            }
+        }
+        if (i < job.width)
+            CCBlitScalarSpan(job, d, s, job.width - i);
+    }
+}
+
+template <class V, bool Flip>
+void RunOriented(const CCBlitJob& job)
+{
+    const bool full = job.alpha == 255;
+    if (job.source24)
+    {
+        if (job.tinted)
+            full ? Rows24<V, Flip, true, true>(job) : Rows24<V, Flip, true, false>(job);
+        else
+            full ? Rows24<V, Flip, false, true>(job) : Rows24<V, Flip, false, false>(job);
+    }
+    else if (full && !job.tinted)
+        PlainRows32<V, Flip>(job);
+    else if (job.tinted)
+        job.ignoreSourceAlpha ? GeneralRows32<V, Flip, true, true>(job) : GeneralRows32<V, Flip, true, false>(job);
+    else
+        job.ignoreSourceAlpha ? GeneralRows32<V, Flip, false, true>(job) : GeneralRows32<V, Flip, false, false>(job);
+}
+
+template <class V>
+void Run(const CCBlitJob& job)
+{
+    job.targetFlipped ? RunOriented<V, true>(job) : RunOriented<V, false>(job);
+}
+
+} // namespace CCBlitVector
