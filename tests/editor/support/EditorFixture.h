@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <vector>
 
 #include "device/CHidDevice.h"
@@ -155,6 +159,71 @@ protected:
     {
         editor.reset();
         offscreen.reset();
+    }
+
+    // Opens the editor on the devices plugged in so far and runs it to its
+    // first connection check, which takes the first listed device up.
+    void OpenConnected()
+    {
+        OpenEditor();
+        Advance(kFirstCheckMs);
+    }
+
+    // The first poll at least 1,001 ms after the editor opened.
+    static constexpr u64 kFirstCheckMs = 1250;
+
+    // What identifies a request: direction, type, command and index bytes.
+    using RequestKey = std::tuple<u8, u8, u16, std::array<u8, 4>>;
+    static RequestKey Key(const Rq5Emulator::Request& r) { return {r.direction, r.type, r.command, r.index}; }
+    static std::vector<RequestKey> Keys(const std::vector<Rq5Emulator::Request>& requests, size_t from = 0,
+                                        size_t count = SIZE_MAX)
+    {
+        std::vector<RequestKey> keys;
+        for (size_t i = from; i < requests.size() && keys.size() < count; ++i)
+            keys.push_back(Key(requests[i]));
+        return keys;
+    }
+
+    // The full read: six global reads, nine per configuration, four global,
+    // then the 24 zone rows. An index byte once set keeps its value.
+    static std::vector<RequestKey> FullRead()
+    {
+        std::vector<RequestKey> keys;
+        std::array<u8, 4> index{};
+        auto global = [&](u16 command) { keys.emplace_back(HID_DIR_READ, HID_TYPE_GLOBAL, command, index); };
+        for (u16 command : {3, 11, 12, 0, 4, 1})
+            global(command);
+        for (u8 k = 0; k < 4; ++k)
+        {
+            index[0] = k;
+            for (u16 command : {0, 1, 2, 3, 5, 4, 6, 7, 8})
+                keys.emplace_back(HID_DIR_READ, HID_TYPE_CONFIG, command, index);
+        }
+        for (u16 command : {6, 14, 13, 8})
+            global(command);
+        for (u8 k = 0; k < 4; ++k)
+            for (u8 r = 0; r < 6; ++r)
+                keys.emplace_back(HID_DIR_READ, HID_TYPE_ZONE, 0, std::array<u8, 4>{k, r, 0, 0});
+        return keys;
+    }
+
+    // The poll's reads with the device's active configuration.
+    static std::vector<RequestKey> PollReads(u8 activeConfig)
+    {
+        const std::array<u8, 4> zero{};
+        return {{HID_DIR_READ, HID_TYPE_GLOBAL, 1, zero},
+                {HID_DIR_READ, HID_TYPE_GLOBAL, 12, zero},
+                {HID_DIR_READ, HID_TYPE_GLOBAL, 0, zero},
+                {HID_DIR_READ, HID_TYPE_CONFIG, 2, std::array<u8, 4>{activeConfig, 0, 0, 0}},
+                {HID_DIR_READ, HID_TYPE_GLOBAL, 8, zero}};
+    }
+
+    static size_t Writes(const Rq5Emulator& device)
+    {
+        size_t n = 0;
+        for (const auto& r : device.Requests())
+            n += r.direction == HID_DIR_WRITE;
+        return n;
     }
 
     Rq5Process& Process() { return *editor->process; }
