@@ -3,6 +3,7 @@
 #include "device/Rq5Parameters.h"
 #include "device/ScaleTable.h"
 #include "editor/CCNoteRangeCtrl.h"
+#include "editor/CCEditor.h"
 #include "editor/PageViewParts.h"
 #include "toolkit/controls/CCButtonMode.h"
 #include "toolkit/controls/CCMenuItem.h"
@@ -99,7 +100,7 @@ void CBackPage::CreateConfigPanel(CCPageObject* contentPanel, u16 m)
 
 void CBackPage::CreateZoneRow(CCPageObject* configPanel, u16 m, u32 r)
 {
-    CCPageObject* owner = EditorOwner(this);
+    CCPageObject* owner = editor;
     const u32 c = ConfigOfMask(m);
     const u32 base = ZoneParameterIndex(c, r, 0);
     const i32 y = kRowPitch * static_cast<i32>(r);

@@ -4,6 +4,7 @@
 
 #include "device/Rq5Parameters.h"
 #include "editor/ControllerNames.h"
+#include "editor/CCEditor.h"
 #include "editor/PageViewParts.h"
 #include "toolkit/controls/CCButtonMode.h"
 #include "toolkit/controls/CCMenuItem.h"
@@ -41,7 +42,7 @@ void AddControllerItems(CCMenuSelectorEx* submenu, u32 first)
 
 void CBackPage::CreateConfigColumn(CCPageObject* overviewPanel, u32 k)
 {
-    CCPageObject* owner = EditorOwner(this);
+    CCPageObject* owner = editor;
     const i32 x0 = kColumnStep * static_cast<i32>(k);
 
     auto* instrument = new CCMenuSelector(PARAM_INSTRUMENT + k, {x0 + 141, 46, x0 + 240, 61}, kInstrumentWellId, 0,

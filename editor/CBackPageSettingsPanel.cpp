@@ -5,6 +5,7 @@
 
 #include "device/Rq5Parameters.h"
 #include "editor/ControllerNames.h"
+#include "editor/CCEditor.h"
 #include "editor/PageViewParts.h"
 #include "toolkit/controls/CCButtonMode.h"
 #include "toolkit/controls/CCHorizontalSlider.h"
@@ -39,7 +40,7 @@ CCOnOffButton* AddSwitch(CCPageObject* parent, u32 id, const CCRect& rect, u32 i
 
 CCStaticTextCtrl* AddInformationText(CCPageObject* parent, const CCRect& rect, const CCFontDesc& font)
 {
-    auto* text = new CCStaticTextCtrl(ViewIds::kPassive, rect, CCFontCache::GetFont(font), 0, nullptr, 0);
+    auto* text = new CCStaticTextCtrl(CCID_PASSIVE, rect, CCFontCache::GetFont(font), 0, nullptr, 0);
     parent->AddChild(text);
     UseFont(text, font, CCALIGN_LEFT);
     return text;
@@ -66,7 +67,7 @@ void FillControllerMessageMenu(CCMenuSelectorEx* menu)
 
 void CBackPage::CreateSettingsPanel(CCPageObject* contentPanel)
 {
-    CCPageObject* owner = EditorOwner(this);
+    CCPageObject* owner = editor;
     auto* panel = new CCPanel(kPanelRect, kSettingsPanelImageId, 0, nullptr, 32);
     contentPanel->AddChild(panel);
     settingsPanel = panel;
@@ -76,7 +77,7 @@ void CBackPage::CreateSettingsPanel(CCPageObject* contentPanel)
     UseFont(name, fonts[0], CCALIGN_CENTER);
     name->maxLength = kDeviceNameLength;
 
-    for (const auto& [id, top] : {std::pair<u32, i32>{ViewIds::kErase, 50}, {ViewIds::kFirmwareUpdate, 76}})
+    for (const auto& [id, top] : {std::pair<u32, i32>{CCID_ERASE, 50}, {CCID_FIRMWARE_UPDATE, 76}})
     {
         auto* button = new CCOnOffButton(id, CCPoint{172, top}, kButtonFaceId, 2, CCBUTTON_CLICK, 0, 0, nullptr, 0);
         panel->AddChild(button);
@@ -84,13 +85,13 @@ void CBackPage::CreateSettingsPanel(CCPageObject* contentPanel)
     }
 
     auto* potMode =
-        new CSimpleButton(ViewIds::kPotControlPref, {172, 102, 200, 124}, kPotModeImageId, CCBUTTON_TOGGLE, 0, 0,
+        new CSimpleButton(CCPREF_POT_CONTROL, {172, 102, 200, 124}, kPotModeImageId, CCBUTTON_TOGGLE, 0, 0,
                           nullptr, 0);
     panel->AddChild(potMode);
     potMode->Refresh();
     potMode->rawValueMode = 1;
 
-    auto* noteDisplay = new CSimpleButton(ViewIds::kDisplayNotesPref, {172, 131, 189, 153}, kSwitchImageId,
+    auto* noteDisplay = new CSimpleButton(CCPREF_DISPLAY_NOTES, {172, 131, 189, 153}, kSwitchImageId,
                                           CCBUTTON_TOGGLE, 0, 0, nullptr, 0);
     panel->AddChild(noteDisplay);
     noteDisplay->Refresh();
@@ -145,7 +146,7 @@ void CBackPage::CreateSettingsPanel(CCPageObject* contentPanel)
 
 void CBackPage::CreatePedalGroup(CCPageObject* panel, u32 channelId, u32 controllerId, u32 enableId, u16 g)
 {
-    CCPageObject* owner = EditorOwner(this);
+    CCPageObject* owner = editor;
     auto* channel = new CCMenuSelector(channelId, {470, 128, 510, 144}, kSmallMenuWellId, 0, 0, owner, g);
     std::string numbers[17];
     const char* channels[17];

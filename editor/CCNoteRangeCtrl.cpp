@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/EditorIds.h"
 #include "editor/NoteNames.h"
 #include "toolkit/controls/CCTextCtrl.h"
 #include "toolkit/core/CCMouseMsg.h"
@@ -153,7 +154,7 @@ void CCNoteRangeCtrl::SetDisplayMode(i32 prefValue)
 
 bool CCNoteRangeCtrl::OnMessage(CCMsg* msg)
 {
-    if (msg->code == CCMSG_PREF_CHANGED && msg->id == kDisplayNotesId)
+    if (msg->code == CCMSG_PREF_CHANGED && msg->id == CCPREF_DISPLAY_NOTES)
     {
         SetDisplayMode(msg->value);
         return false;

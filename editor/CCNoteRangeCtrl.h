@@ -19,7 +19,6 @@ public:
     static constexpr i32 kFieldHeight = 14;
     static constexpr u32 kCursorLowEnd = 307;
     static constexpr u32 kCursorHighEnd = 308;
-    static constexpr u32 kDisplayNotesId = 445;
     // A write caused by the user never carries notes past these.
     static constexpr i32 kHighestLow = 126;
     static constexpr i32 kHighestHigh = 127;

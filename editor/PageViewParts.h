@@ -1,23 +1,13 @@
 #pragma once
 
+#include "editor/EditorIds.h"
 #include "toolkit/controls/CControl.h"
 #include "toolkit/controls/CCPotControl.h"
 #include "toolkit/controls/CCTextCtrl.h"
 #include "toolkit/draw/CCAlign.h"
-#include "toolkit/core/CCPageManager.h"
 #include "toolkit/text/CCFontDesc.h"
 
 // Pieces the page's views are built from.
-
-// Ids of the views' controls that carry no parameter.
-namespace ViewIds
-{
-constexpr u32 kPassive = 442;
-constexpr u32 kPotControlPref = 444;
-constexpr u32 kDisplayNotesPref = 445;
-constexpr u32 kErase = 460;
-constexpr u32 kFirmwareUpdate = 461;
-}
 
 // An empty value label, which the knob's linked field shows in its place.
 inline void GiveValueLabel(CControl* control)
@@ -32,10 +22,6 @@ inline void UseFont(CCPageObject* object, const CCFontDesc& font, u32 alignment)
     object->alignment = alignment;
     object->SetFontDesc(font, nullptr, 0);
 }
-
-// The owner of most controls: the editor, which is the page manager the page
-// is built in.
-inline CCPageObject* EditorOwner(CCPageObject* page) { return page->GetManager(); }
 
 constexpr u32 kKnobImageId = 147;
 
@@ -54,7 +40,7 @@ inline CCPotControl* AddKnob(CCPageObject* parent, u32 id, const CCRect& rect, i
 // The field under a knob that shows its parameter's display text.
 inline CCTextCtrl* AddValueField(CCPageObject* parent, const CCRect& rect, u32 backgroundId, const CCFontDesc& font)
 {
-    auto* field = new CCTextCtrl(ViewIds::kPassive, rect, backgroundId, nullptr, 0);
+    auto* field = new CCTextCtrl(CCID_PASSIVE, rect, backgroundId, nullptr, 0);
     parent->AddChild(field);
     UseFont(field, font, CCALIGN_CENTER);
     return field;
