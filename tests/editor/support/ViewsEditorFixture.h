@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+
+#include "device/Rq5Process.h"
+#include "editor/CBackPage.h"
+#include "editor/CCEditor.h"
+#include "tests/editor/support/EditorFixture.h"
+#include "toolkit/controls/CCPanel.h"
+#include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/params/PARAMETER_TABLE.h"
+
+// An opened editor with its page, drawing into an offscreen of its own; a
+// device joins when a test plugs one in and lets the poll find it.
+class ViewsEditorFixture : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        offscreen = std::make_unique<CCDrawContext>(640, 480);
+        editor = std::make_unique<CCEditor>();
+        editor->requestRepaint = [] {};
+        editor->requestQuit = [] {};
+        editor->requestMinimise = [] {};
+        editor->setAlwaysOnTop = [](bool) {};
+        editor->chooseFileToOpen = [](char*, const std::string&) { return false; };
+        editor->chooseFileToSave = [](char*, const std::string&) { return false; };
+        editor->pause = [](u32) {};
+        editor->offscreen = offscreen.get();
+        editor->drawContext = offscreen.get();
+        editor->Open();
+        page = editor->page;
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        offscreen.reset();
+        EditorFixture::TearDown();
+    }
+
+    // Plugs in a device and lets the poll take it up and read it.
+    std::shared_ptr<Rq5Emulator> Connect()
+    {
+        auto device = Plug("RQ5-0001");
+        Advance(1500);
+        return device;
+    }
+
+    PARAMETER_TABLE& Table() { return *editor->process->GetParameterTable(); }
+
+    template <class T = CCPageObject>
+    T* Find(u32 id)
+    {
+        return dynamic_cast<T*>(page->FindChild(id, true));
+    }
+
+    void ShowView(u16 view) { page->contentPanel->SelectGroups(static_cast<u16>(1u << view), 0); }
+
+    std::unique_ptr<CCDrawContext> offscreen;
+    std::unique_ptr<CCEditor> editor;
+    CBackPage* page = nullptr;
+};
