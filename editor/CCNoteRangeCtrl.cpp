@@ -107,11 +107,16 @@ void CCNoteRangeCtrl::ApplyFieldFont()
 void CCNoteRangeCtrl::Store(u8 low, u8 high)
 {
     noteRange = static_cast<u16>(high << 8 | low);
+    WriteParameter(noteRange);
+}
+
+void CCNoteRangeCtrl::WriteParameter(u16 word)
+{
     PARAMETER_TABLE* table = GetParameterTable();
     if (table == nullptr || table->Get(id) == nullptr)
         return;
     char data[kRangeBytes + 1] = {};
-    std::snprintf(data, sizeof data, "%04X", static_cast<unsigned>(noteRange));
+    std::snprintf(data, sizeof data, "%04X", static_cast<unsigned>(word));
     table->SetData(id, data);
 }
 
@@ -170,7 +175,10 @@ bool CCNoteRangeCtrl::OnMessage(CCMsg* msg)
         const long n = std::strtol(text, nullptr, 16);
         const u8 low = static_cast<u8>(n & 0xFF);
         const u8 high = static_cast<u8>(std::min<i32>(std::max<i32>((n >> 8) & 0xFF, low), kHighestHigh));
-        Store(low, high);
+        // Shown as read, but the parameter, which every write of the row
+        // sends, keeps only a range a user write may carry.
+        noteRange = static_cast<u16>(high << 8 | low);
+        WriteParameter(static_cast<u16>(high << 8 | std::min<i32>(low, kHighestLow)));
     }
     UpdateFieldTexts();
     SetValue(0, true, false, true);

@@ -60,6 +60,7 @@ public:
 private:
     bool LowEndNearer(const CCPoint& p) const;
     void Store(u8 low, u8 high);
+    void WriteParameter(u16 word);
     void ApplyFieldFont();
     CCFontDesc fieldFont;
 };

@@ -97,7 +97,8 @@ TEST_F(NoteRangeCtrlTest, AParameterTextFromTheDeviceSetsTheRangeWithoutAReport)
     const PushCase cases[] = {
         {"6024", 36, 96, "6024", "C 2", "C 7"},
         {"3050", 80, 80, "5050", "G#5", "G#5"},
-        {"00C8", 200, 127, "7FC8", "G#15", "G 9"},
+        {"00C8", 200, 127, "7F7E", "G#15", "G 9"},
+        {"7F7F", 127, 127, "7F7E", "G 9", "G 9"},
         {"FF05", 5, 127, "7F05", "F -1", "G 9"},
         {"", 0, 0, "0000", "C -1", "C -1"},
         {"zz", 0, 0, "0000", "C -1", "C -1"},
@@ -182,10 +183,12 @@ TEST_F(NoteRangeCtrlTest, AUserChangeNeverWritesALowNoteAbove126OrAHighNoteAbove
             }
         }
     }
-    // The read range itself is shown as it came.
+    // The read range itself is shown as it came; the parameter, which every
+    // write of the row sends, holds it within those limits from the start.
     Push(kRange, "00C8");
     EXPECT_EQ(range->Low(), 200);
     EXPECT_EQ(range->High(), 127);
+    EXPECT_EQ(Stored(), "7F7E");
 }
 
 // Distances are measured from the control's left edge, one pixel left of the bar.
