@@ -172,6 +172,11 @@ void CBackPage::CreateZoneRow(CCPageObject* configPanel, u16 m, u32 r)
     row->AddChild(channel);
     channel->Refresh();
     UseFont(channel, fonts[3], CCALIGN_CENTER);
+
+    // The scale controls lie over the pitch-bend ones: until the first read
+    // (or for good, with no device) the row shows only those its mode names.
+    // Every control is still enabled as made, so the rule is run as for a row that is on.
+    UpdateZoneModeEnables(row, base, true);
 }
 
 void CBackPage::UpdateZoneEnables(u8 c, u8 r, u8 offset)

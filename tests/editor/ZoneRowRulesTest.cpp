@@ -159,3 +159,24 @@ TEST_F(ZoneRowRulesTest, TheControllerMenuIsEnabledOnlyAboveOneHalf)
     EXPECT_FALSE(Find(PARAM_CC_NUMBER + 1)->enabled);
 }
 }
+
+namespace
+{
+using ZoneRowsBeforeTheFirstReadTest = ViewsFixture;
+
+TEST_F(ZoneRowsBeforeTheFirstReadTest, EveryRowShowsOnlyItsPitchBendControlsAllStillEnabled)
+{
+    for (u32 c = 0; c < 4; ++c)
+        for (u32 r = 0; r < 6; ++r)
+        {
+            for (u32 offset : {ZONE_PITCH_BEND_RANGE, ZONE_OPTION_5})
+            {
+                EXPECT_TRUE(Find(ZoneParameterIndex(c, r, offset))->shown) << c << " " << r << " " << offset;
+                EXPECT_TRUE(Find(ZoneParameterIndex(c, r, offset))->enabled) << c << " " << r << " " << offset;
+            }
+            for (u32 offset : {ZONE_SCALE_ENABLE, ZONE_SCALE, ZONE_KEY, ZONE_OPTION_9})
+                EXPECT_FALSE(Find(ZoneParameterIndex(c, r, offset))->shown) << c << " " << r << " " << offset;
+            EXPECT_TRUE(Find(ZoneParameterIndex(c, r, ZONE_OPTION_2))->enabled);
+        }
+}
+}

@@ -56,7 +56,12 @@ protected:
         return dynamic_cast<T*>(page->FindChild(id, true));
     }
 
-    void ShowView(u16 view) { page->contentPanel->SelectGroups(static_cast<u16>(1u << view), 0); }
+    // As a click on the view selector's item shows it, without the editor's save label.
+    void ShowView(u16 view)
+    {
+        if (auto* selector = Find<CControl>(CCID_VIEW_SELECTOR))
+            selector->SetValue(view, false, true, false);
+    }
 
     std::unique_ptr<CCDrawContext> offscreen;
     std::unique_ptr<CCEditor> editor;
