@@ -10,34 +10,16 @@
 #include "toolkit/draw/CCDrawContext.h"
 #include "toolkit/params/PARAMETER_TABLE.h"
 
-// An opened editor with its page, drawing into an offscreen of its own; a
-// device joins when a test plugs one in and lets the poll find it.
+// The editor opened as the host opens it, with helpers for the page's views;
+// a device joins when a test plugs one in and lets the poll find it.
 class ViewsEditorFixture : public EditorFixture
 {
 protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        offscreen = std::make_unique<CCDrawContext>(640, 480);
-        editor = std::make_unique<CCEditor>();
-        editor->requestRepaint = [] {};
-        editor->requestQuit = [] {};
-        editor->requestMinimise = [] {};
-        editor->setAlwaysOnTop = [](bool) {};
-        editor->chooseFileToOpen = [](char*, const std::string&) { return false; };
-        editor->chooseFileToSave = [](char*, const std::string&) { return false; };
-        editor->pause = [](u32) {};
-        editor->offscreen = offscreen.get();
-        editor->drawContext = offscreen.get();
-        editor->Open();
+        OpenEditor();
         page = editor->page;
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        offscreen.reset();
-        EditorFixture::TearDown();
     }
 
     // Plugs in a device and lets the poll take it up and read it.
@@ -63,7 +45,5 @@ protected:
             selector->SetValue(view, false, true, false);
     }
 
-    std::unique_ptr<CCDrawContext> offscreen;
-    std::unique_ptr<CCEditor> editor;
     CBackPage* page = nullptr;
 };
