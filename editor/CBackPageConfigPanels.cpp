@@ -1,9 +1,13 @@
 #include "editor/CBackPage.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "device/Rq5Parameters.h"
 #include "device/ScaleTable.h"
-#include "editor/CCNoteRangeCtrl.h"
 #include "editor/CCEditor.h"
+#include "editor/CCNoteRangeCtrl.h"
 #include "editor/PageViewParts.h"
 #include "toolkit/controls/CCButtonMode.h"
 #include "toolkit/controls/CCMenuItem.h"
@@ -14,10 +18,6 @@
 #include "toolkit/controls/CCRadioButton.h"
 #include "toolkit/core/CCPageManager.h"
 #include "toolkit/params/PARAMETER_TABLE.h"
-
-#include <cstring>
-#include <string>
-#include <vector>
 
 namespace
 {

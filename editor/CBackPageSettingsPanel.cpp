@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "device/Rq5Parameters.h"
 #include "editor/ControllerNames.h"
