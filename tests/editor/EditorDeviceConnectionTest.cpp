@@ -132,13 +132,14 @@ TEST_F(EditorDeviceConnectionTest, UnplugAndReplugDisableAndEnableTheContentRele
 {
     auto device = Plug("RQ5-0001");
     OpenConnected();
-    // A knob of the content panel in the middle of a vertical drag, which hides the cursor.
+    // A knob of the content panel in the middle of a vertical drag, which hides the cursor;
+    // it lies below the overview's controls.
     const i32 savedMode = CCPotControl::dragMode;
     CCPotControl::dragMode = CCPotControl::dragVertical;
-    auto* knob = new CCPotControl(CCID_PASSIVE, {300, 100, 332, 134}, 0, 100, 0, 50, 1, nullptr, 0, 0);
+    auto* knob = new CCPotControl(CCID_PASSIVE, {300, 360, 332, 394}, 0, 100, 0, 50, 1, nullptr, 0, 0);
     Page().contentPanel->AddChild(knob);
-    Mouse(CCMSG_MOUSE_DOWN, {316, 150});
-    Mouse(CCMSG_MOUSE_MOVE, {316, 140}, {0, -10});
+    Mouse(CCMSG_MOUSE_DOWN, {316, 410});
+    Mouse(CCMSG_MOUSE_MOVE, {316, 400}, {0, -10});
     CCPotControl::dragMode = savedMode;
     ASSERT_EQ(editor->capture, knob);
     ASSERT_NE(std::find(cursor.calls.begin(), cursor.calls.end(), "hide"), cursor.calls.end());
@@ -155,7 +156,7 @@ TEST_F(EditorDeviceConnectionTest, UnplugAndReplugDisableAndEnableTheContentRele
     EXPECT_TRUE(editor->FindChild(CCID_QUIT, true)->enabled);
 
     // The release that never came, and changes while disconnected: nothing reaches the device.
-    Mouse(CCMSG_MOUSE_UP, {316, 150});
+    Mouse(CCMSG_MOUSE_UP, {316, 410});
     for (u32 id : {3u, 5u, 42u, 46u, 54u, ZoneParameterIndex(0, 1, ZONE_ENABLE)})
         SendValueChanged(id, 1, 1.0f);
     SendValueChanged(CCID_ERASE, 1, 1.0f);

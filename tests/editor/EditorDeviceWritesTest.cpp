@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "device/Rq5Parameters.h"
@@ -70,7 +71,9 @@ TEST_F(EditorDeviceWritesTest, AValueChangeOfEveryKindReachesTheDeviceInItsOneRe
     for (const Case& c : cases)
     {
         device->ClearLog();
-        SendValueChanged(c.id, 0, c.fvalue);
+        // A curve's menu and knob report the index with its fraction.
+        const bool curve = c.id >= PARAM_CURVE_A && c.id < PARAM_CURVE_B + 4;
+        SendValueChanged(c.id, curve ? static_cast<i32>(std::lround(c.fvalue * 12)) : 0, c.fvalue);
         const auto& requests = device->Requests();
         // A page control that follows the change may report it once more: every request is the same.
         ASSERT_FALSE(requests.empty()) << c.id;

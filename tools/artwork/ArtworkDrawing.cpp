@@ -501,12 +501,14 @@ void SettingsPanel(cairo_t* cr)
         {"Device Name", 20, 25, 144},    {"Erase Settings", 20, 50, 144}, {"Firmware Update", 20, 76, 144},
         {"Knob Drag Mode", 20, 104, 144}, {"Display Notes", 20, 135, 144}, {"Latency Test", 20, 162, 144},
         {"Firmware", 20, 252, 144},       {"Bootloader", 20, 278, 144},    {"Editor", 20, 304, 144},
-        {"Unique ID", 20, 334, 80},       {"Volume", 340, 34, 60},          {"Option 0", 330, 58, 132},
+        {"Unique ID", 20, 334, 80},       {"Option 0", 330, 58, 132},
         {"Controller Msg.", 330, 81, 132}, {"Option 2", 330, 106, 132}, {"Pedal", 270, 129, 52},
         {"Channel", 380, 129, 84},        {"Controller", 380, 153, 84},    {"Enable", 380, 178, 84},
     };
     for (const auto& c : captions)
         Text(cr, c.text, c.x, c.y + 12, c.w, 11, false, kCaption, Align::right);
+    // Over its track: left of it lies the global option 1 button.
+    Text(cr, "Volume", 468, 24, 124, 11, false, kCaption, Align::centre);
     // ground for the light version and id texts
     DarkWell(cr, 166, 246, 168, 80);
     DarkWell(cr, 104, 330, 230, 24);
