@@ -11,8 +11,9 @@ if(RQ5_FUZZ)
   if(RQ5_SANITIZE)
     message(FATAL_ERROR "RQ5_FUZZ brings its own sanitizers: leave RQ5_SANITIZE empty")
   endif()
+  # Line tables are enough for the sanitizers' reports and keep the build quick.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer -O1 -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
   add_custom_target(rq5_fuzz)
 endif()

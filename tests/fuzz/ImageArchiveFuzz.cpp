@@ -1,5 +1,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -106,6 +107,26 @@ Image Expected(const std::vector<Bytes>& archives, u32 id, bool hook)
     return image;
 }
 
+// The hook on its own: whole 8-byte blocks change reversibly, a shorter tail
+// stays as it is, and the result is the last word written.
+void CheckDecipher(const Bytes& blob, u32 archiveIndex, u32 id)
+{
+    std::vector<u32> words(blob.size() / 4 + 1);
+    std::copy(blob.begin(), blob.end(), reinterpret_cast<u8*>(words.data()));
+    const u32 last = DecipherResourceData(archiveIndex, id, words.data(), u32(blob.size()));
+    const auto* bytes = reinterpret_cast<const u8*>(words.data());
+    Bytes deciphered(bytes, bytes + blob.size());
+    const size_t whole = blob.size() / 8 * 8;
+    FuzzRequire(std::equal(blob.begin() + long(whole), blob.end(), deciphered.begin() + long(whole)),
+                "the tail shorter than a block is left as it is");
+    u32 expectedLast = 0;
+    if (whole > 0)
+        std::memcpy(&expectedLast, deciphered.data() + whole - 4, 4);
+    FuzzRequire(last == expectedLast, "the hook returns the last word written, or 0 without a whole block");
+    EncipherResourceData(archiveIndex, id, deciphered.data(), deciphered.size());
+    FuzzRequire(deciphered == blob, "enciphering gives the blob back");
+}
+
 const FuzzFolder& Folder()
 {
     static const FuzzFolder folder;
@@ -149,6 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    if (hook)
+        CheckDecipher(archives.back(), u32(archives.size() - 1), id);
     Folder().Clear();
     Folder().Write("Rq5.dat", archives[0].data(), archives[0].size());
     if (numbered)
