@@ -223,7 +223,7 @@ TEST_F(PreferenceStoreTest, WritersKilledInTheMiddleOfASaveLeaveAtMostOneTempora
         }
         ::close(started[1]);
         char signal = 0;
-        EXPECT_EQ(::read(started[0], &signal, 1), 1);
+        EXPECT_EQ(::read(started[0], &signal, 1), 1) << "round " << round << ": the writer ended before its first save";
         ::close(started[0]);
         // Kill points spread over several saves.
         ::usleep(static_cast<useconds_t>(150 * round));
@@ -233,7 +233,7 @@ TEST_F(PreferenceStoreTest, WritersKilledInTheMiddleOfASaveLeaveAtMostOneTempora
         left.erase("host.prefs");
         left.erase("host.prefs.lock");
         left.erase("host.prefs.tmp");
-        EXPECT_TRUE(left.empty()) << *left.begin();
+        EXPECT_EQ(left, std::set<std::string>{}) << "round " << round;
     }
     ASSERT_TRUE(Store().Write("Display Notes", B({0x31, 0x00})));
     EXPECT_EQ(FolderEntries(root + "/app"), (std::set<std::string>{"host.prefs", "host.prefs.lock"}));
