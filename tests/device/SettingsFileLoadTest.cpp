@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,10 +34,18 @@ public:
             path[0] = '\0';
             return false;
         }
+        if (overfill)
+        {
+            std::memset(path, 'a', RQ5_PATH_BUFFER_SIZE);
+            return true;
+        }
         std::snprintf(path, RQ5_PATH_BUFFER_SIZE, "%s", chosen.c_str());
         return true;
     }
     std::string chosen;
+    // Fills the whole buffer without a terminator, as a chooser would that
+    // does not check the length of what it returns.
+    bool overfill = false;
     std::vector<std::string> patternsAsked;
 };
 
@@ -198,6 +208,28 @@ TEST_F(SettingsFileLoad, ACancelledChooserDoesNothingAtAll)
     Load("", 3);
 
     EXPECT_EQ(loadHost.patternsAsked.size(), 2u);
+    EXPECT_TRUE(loadHost.refreshes.empty());
+    EXPECT_TRUE(device->Requests().empty());
+}
+
+TEST_F(SettingsFileLoad, AChosenPathThatDoesNotFitTheBufferCountsAsCancelled)
+{
+    Connect();
+    loadHost.overfill = true;
+    Load(allFile, 0);
+    Load(allFile, 2);
+
+    EXPECT_EQ(loadHost.patternsAsked.size(), 2u);
+    EXPECT_TRUE(loadHost.refreshes.empty());
+    EXPECT_TRUE(device->Requests().empty());
+}
+
+TEST_F(SettingsFileLoad, ATargetPastConfigurationDIsIgnored)
+{
+    Connect();
+    Load(allFile, 5);
+
+    EXPECT_TRUE(loadHost.patternsAsked.empty());
     EXPECT_TRUE(loadHost.refreshes.empty());
     EXPECT_TRUE(device->Requests().empty());
 }

@@ -171,6 +171,15 @@ TEST_F(SettingsFileSave, ACancelledOrUnavailableChooserTouchesNothing)
     EXPECT_TRUE(alerts.errors.empty());
 }
 
+TEST_F(SettingsFileSave, AConfigurationPastDIsNotSaved)
+{
+    host.chosen = folder.File("e.Rq5_midi");
+    model.process.SaveMidiConfigFile(4);
+
+    EXPECT_TRUE(host.proposed.empty());
+    EXPECT_TRUE(folder.Names().empty());
+}
+
 TEST_F(SettingsFileSave, AChosenPathThatDoesNotFitTheBufferCountsAsCancelled)
 {
     // The first 1,024 bytes alone would name a file in the folder.
