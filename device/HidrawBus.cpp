@@ -144,8 +144,10 @@ bool ReadUevent(const std::string& file, HidDeviceInfo& info)
     {
         if (line.compare(0, 7, "HID_ID=") == 0)
         {
-            unsigned bus = 0, vendor = 0, product = 0;
-            if (std::sscanf(line.c_str() + 7, "%x:%x:%x", &bus, &vendor, &product) == 3 && vendor <= 0xFFFF &&
+            // Read as long: "%x" into an unsigned int keeps only the low 32 bits of a longer
+            // number, so a field of nine digits could pass for another vendor's id.
+            unsigned long bus = 0, vendor = 0, product = 0;
+            if (std::sscanf(line.c_str() + 7, "%lx:%lx:%lx", &bus, &vendor, &product) == 3 && vendor <= 0xFFFF &&
                 product <= 0xFFFF)
             {
                 info.vendorId = static_cast<u16>(vendor);

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -112,13 +114,18 @@ enum class ReadResult
     failed
 };
 
+// Opened without blocking: a FIFO or a device in the file's place would
+// otherwise hang the caller, and with it everyone waiting for the lock.
 ReadResult ReadWholeFile(const std::string& path, std::string& data)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.IsValid())
         return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
     struct stat st{};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return ReadResult::failed;
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return ReadResult::failed;
     data.clear();
     char chunk[4096];
@@ -194,6 +201,26 @@ bool KeepAside(const std::string& path)
             return false;
     }
     return false;
+}
+
+// Under the writers' lock: the single temporary name, and the per-process
+// names <file>.tmp-<pid> that earlier builds used.
+void ClearStaleTemporaries(const std::string& folder, const std::string& path)
+{
+    ::unlink((path + ".tmp").c_str());
+    const std::string fileName = path.substr(path.rfind('/') + 1);
+    const std::string prefix = fileName + ".tmp-";
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir{::opendir(folder.c_str()), ::closedir};
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir.get()))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+            ::unlinkat(::dirfd(dir.get()), name.c_str(), 0);
+    }
 }
 
 std::string HostName()
@@ -308,9 +335,12 @@ bool PreferenceStore::Write(const std::string& key, const Bytes& value) const
     if (!placed)
         out.push_back({key, value});
 
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    // One temporary name, used only under the lock: whatever a writer killed
+    // mid-save left there is stale and goes first.
+    const std::string temp = path + ".tmp";
+    ClearStaleTemporaries(folder, path);
     {
-        FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.IsValid())
             return false;
         if (!WriteAll(fd.Get(), Format(out)) || ::fsync(fd.Get()) != 0)

@@ -9,9 +9,11 @@
 // id: the file <config>/<application id>/<host>.prefs, where <config> is
 // $XDG_CONFIG_HOME or else ~/.config. One "key=hex bytes" line per key, so a
 // value keeps exactly its bytes. Every write takes the lock file, rereads the
-// file, writes a temporary beside it and renames it over, so several editor
-// instances can share the store. A line that cannot be read counts as
-// missing; before such a file is rewritten it is kept aside as
+// file, writes <host>.prefs.tmp and renames it over, so several editor
+// instances can share the store; a temporary left by a writer that died is
+// cleared by the next write. Only a regular file is read: anything else in its
+// place counts as unreadable and is never replaced. A line that cannot be read
+// counts as missing; before such a file is rewritten it is kept aside as
 // <host>.prefs.unreadable-<n>, so nothing in it is lost.
 class PreferenceStore
 {

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +44,29 @@ protected:
 
     std::string root;
 };
+
+std::set<std::string> FolderEntries(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The child's exit status, or -1 once the deadline has passed (the child is then killed).
+int WaitWithDeadline(pid_t pid, int seconds)
+{
+    for (int waited = 0; waited < seconds * 100; ++waited)
+    {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
 
 PreferenceStore::Bytes B(std::initializer_list<int> values)
 {
@@ -158,4 +184,72 @@ TEST_F(PreferenceStoreTest, ProcessesWritingAtOnceLoseNoKey)
     for (int p = 0; p < processes; ++p)
         EXPECT_EQ(Store().Read("key" + std::to_string(p)), B({writes - 1})) << p;
     EXPECT_FALSE(fs::exists(Store().FilePath() + ".unreadable-1"));
+}
+
+TEST_F(PreferenceStoreTest, AFifoInPlaceOfTheFileReadsAsMissingAtOnceAndIsNotReplaced)
+{
+    fs::create_directories(root + "/app");
+    ASSERT_EQ(::mkfifo(Store().FilePath().c_str(), 0600), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        const bool readNothing = !Store().Read("Topmost").has_value();
+        const bool refusedWrite = !Store().Write("Topmost", B({0x31, 0x00}));
+        ::_exit(readNothing && refusedWrite ? 0 : 1);
+    }
+    EXPECT_EQ(WaitWithDeadline(pid, 20), 0);
+    EXPECT_TRUE(fs::is_fifo(Store().FilePath()));
+}
+
+TEST_F(PreferenceStoreTest, WritersKilledInTheMiddleOfASaveLeaveAtMostOneTemporaryWhichTheNextSaveClears)
+{
+    ASSERT_TRUE(Store().Write("Topmost", B({0x30, 0x00})));
+    for (int round = 0; round < 20; ++round)
+    {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            ::close(started[0]);
+            for (int i = 0;; ++i)
+            {
+                Store().Write("Pot Control", B({i & 0xFF}));
+                if (i == 0 && ::write(started[1], "s", 1) != 1)
+                    ::_exit(1);
+            }
+        }
+        ::close(started[1]);
+        char signal = 0;
+        EXPECT_EQ(::read(started[0], &signal, 1), 1);
+        ::close(started[0]);
+        // Kill points spread over several saves.
+        ::usleep(static_cast<useconds_t>(150 * round));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        std::set<std::string> left = FolderEntries(root + "/app");
+        left.erase("host.prefs");
+        left.erase("host.prefs.lock");
+        left.erase("host.prefs.tmp");
+        EXPECT_TRUE(left.empty()) << *left.begin();
+    }
+    ASSERT_TRUE(Store().Write("Display Notes", B({0x31, 0x00})));
+    EXPECT_EQ(FolderEntries(root + "/app"), (std::set<std::string>{"host.prefs", "host.prefs.lock"}));
+    EXPECT_EQ(Store().Read("Topmost"), B({0x30, 0x00}));
+    EXPECT_EQ(Store().Read("Display Notes"), B({0x31, 0x00}));
+}
+
+TEST_F(PreferenceStoreTest, TemporariesOfEarlierWritersAreClearedByTheNextSaveAndNothingElse)
+{
+    fs::create_directories(root + "/app");
+    for (const char* name : {"host.prefs.tmp", "host.prefs.tmp-123", "host.prefs.tmp-4194304", "host.prefs.tmp-",
+                             "host.prefs.tmp-12x", "host.prefs.tmp-notes", "other.prefs.tmp-77"})
+        std::ofstream(root + "/app/" + name) << "Topmost=3100\n";
+    ASSERT_TRUE(Store().Write("Topmost", B({0x30, 0x00})));
+    EXPECT_EQ(FolderEntries(root + "/app"),
+              (std::set<std::string>{"host.prefs", "host.prefs.lock", "host.prefs.tmp-", "host.prefs.tmp-12x",
+                                     "host.prefs.tmp-notes", "other.prefs.tmp-77"}));
+    EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3000\n");
 }
