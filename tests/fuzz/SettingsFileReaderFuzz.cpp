@@ -1,13 +1,16 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "device/Rq5Process.h"
 #include "device/SettingsFileApply.h"
 #include "device/SettingsFileReader.h"
 #include "device/SettingsFileWriter.h"
+#include "tests/fuzz/support/FuzzRequire.h"
 
+// Any bytes, read for every load target, are refused or applied without
+// reading past them; whatever an accepted file set, the model then saves a file
+// that reads back as accepted and saves again to the same bytes.
 namespace
 {
 Rq5Process& Model()
@@ -20,17 +23,14 @@ Rq5Process& Model()
     return *process;
 }
 
-// Whatever a file set, the model saves a file that reads back as accepted and
-// saves again to the same bytes.
 void CheckSavedFileReadsBack(Rq5Process& process)
 {
     const std::vector<u8> saved = SettingsFileWriteAllSettings(process);
     SettingsFileContent content;
-    if (SettingsFileRead(saved.data(), saved.size(), 0, content) != SettingsFileResult::kAccepted)
-        std::abort();
+    FuzzRequire(SettingsFileRead(saved.data(), saved.size(), 0, content) == SettingsFileResult::kAccepted,
+                "a saved file reads back");
     SettingsFileApply(content, 0, process);
-    if (SettingsFileWriteAllSettings(process) != saved)
-        std::abort();
+    FuzzRequire(SettingsFileWriteAllSettings(process) == saved, "a saved file loads to the same settings");
 }
 }
 
