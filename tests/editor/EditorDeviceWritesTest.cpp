@@ -81,7 +81,9 @@ TEST_F(EditorDeviceWritesTest, AValueChangeOfEveryKindReachesTheDeviceInItsOneRe
         {
             EXPECT_EQ(Key(r), (RequestKey{HID_DIR_WRITE, c.type, c.command, c.index})) << c.id;
             if (c.type != HID_TYPE_ZONE)
+            {
                 EXPECT_EQ(r.data, c.data) << c.id;
+            }
         }
         if (c.type == HID_TYPE_ZONE)
         {

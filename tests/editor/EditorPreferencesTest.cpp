@@ -123,14 +123,18 @@ TEST_F(EditorPreferencesTest, AChangeIsStoredAtOnceAndAppliedToEveryKnob)
     EXPECT_EQ(Stored("Pot Control"), "1");
     for (CCPotControl* knob : knobs)
         if (knob->enabled)
+        {
             EXPECT_EQ(knob->GetCursor({0, 0}), 302u) << knob->id;
-    EXPECT_EQ(ButtonValue(CCPREF_POT_CONTROL == 444 ? CCPREF_TOPMOST : 0), 0);
+        }
+    EXPECT_EQ(ButtonValue(CCPREF_TOPMOST), 0) << "the drag mode leaves the other preferences alone";
 
     SendValueChanged(CCPREF_POT_CONTROL, 0, 0.0f);
     EXPECT_EQ(Stored("Pot Control"), "0");
     for (CCPotControl* knob : knobs)
         if (knob->enabled)
+        {
             EXPECT_EQ(knob->GetCursor({0, 0}), 303u) << knob->id;
+        }
 
     SendValueChanged(CCPREF_DISPLAY_NOTES, 1, 1.0f);
     EXPECT_EQ(Stored("Display Notes"), "1");

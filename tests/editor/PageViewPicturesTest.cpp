@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 #include "device/Rq5Parameters.h"
@@ -18,9 +20,21 @@ class PageViewPicturesTest : public ViewsEditorFixture
 protected:
     static constexpr const char* kViews[6] = {"overview", "config-a", "config-b", "config-c", "config-d", "settings"};
 
+    // The fade thread runs on real time while the clock is manual: the clock
+    // is already past every fade's end, so each ends at the thread's next step.
+    void WaitForFades()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (editor->fader.Count() != 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(editor->fader.Count(), 0u);
+    }
+
     std::vector<u8> Draw(u16 view, const std::string& state)
     {
         ShowView(view);
+        Advance(1000);
+        WaitForFades();
         CCDrawContext ctx(640, 480);
         editor->DrawTree(&ctx, true);
         const std::string folder = RQ5_BINARY_DIR "/page-views";

@@ -453,8 +453,9 @@ void OverviewPanel(cairo_t* cr)
     for (int k = 0; k < 4; ++k)
     {
         const double x = 140 + 110 * k;
-        DarkWell(cr, x, 12, 100, 22);
-        Text(cr, std::string(1, letters[k]), x, 28, 100, 14, true, kAmber, Align::centre);
+        // The letter sits above the active-configuration lamp, which the page lays at y 20 to 39.
+        DarkWell(cr, x, 1, 100, 39);
+        Text(cr, std::string(1, letters[k]), x, 16, 100, 13, true, kAmber, Align::centre);
         if (k > 0)
             FillRect(cr, x - 6, 40, 1, 260, kEdgeDark, 0.7);
     }
