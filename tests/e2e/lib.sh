@@ -58,13 +58,16 @@ e2e_wait_until() {
 }
 
 e2e_window_manager_running() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  kill -0 "$e2e_window_manager_pid" 2>/dev/null || e2e_fail "openbox exited"
+  return 1
 }
 
 # Starts openbox and waits until it has taken the screen.
 e2e_start_window_manager() {
   openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
-  e2e_pids+=($!)
+  e2e_window_manager_pid=$!
+  e2e_pids+=($e2e_window_manager_pid)
   e2e_wait_until "openbox to take the screen" e2e_window_manager_running
 }
 
