@@ -5,33 +5,144 @@ set(RQ5_JUCE_MODULES juce_core juce_events juce_data_structures juce_graphics ju
 pkg_check_modules(JUCE_DEPS REQUIRED IMPORTED_TARGET freetype2 libpng libjpeg zlib)
 find_package(X11 REQUIRED)
 
-# JUCE 7.0.5 on Linux keeps the list of ready descriptor callbacks in one member that
-# a nested dispatch (every modal loop: alerts, pop-up menus, file choosers) clears and
-# refills while the outer dispatch is still walking it. The events module is compiled
-# from a copy in which that list is local to each dispatch.
-set(juce_events_copy ${CMAKE_BINARY_DIR}/juce-patched/juce_events)
-file(COPY ${JUCE_MODULES_DIR}/juce_events DESTINATION ${CMAKE_BINARY_DIR}/juce-patched
-     PATTERN juce_linux_Messaging.cpp EXCLUDE)
-set(juce_messaging ${juce_events_copy}/native/juce_linux_Messaging.cpp)
+set(juce_patched_dir ${CMAKE_BINARY_DIR}/juce-patched)
+
+# Replaces the one place where `old` stands in the text of `variable`; fails the
+# configuration when it is not there exactly once, so that a changed JUCE is never
+# built with a fix silently missing.
+function(rq5_juce_patch variable old new what)
+  string(FIND "${${variable}}" "${old}" first)
+  string(FIND "${${variable}}" "${old}" last REVERSE)
+  if(first EQUAL -1 OR NOT first EQUAL last)
+    message(FATAL_ERROR "JUCE's source is not the one the patch for ${what} expects: check ${JUCE_MODULES_DIR}")
+  endif()
+  string(REPLACE "${old}" "${new}" patched "${${variable}}")
+  set(${variable} "${patched}" PARENT_SCOPE)
+endfunction()
+
+# Copies a module except one file, which is written patched; an unchanged patched
+# file is not written again, so it is not rebuilt at every configuration.
+function(rq5_juce_patched_module module file content)
+  file(COPY ${JUCE_MODULES_DIR}/${module} DESTINATION ${juce_patched_dir} PATTERN ${file} EXCLUDE)
+  file(GLOB_RECURSE original ${JUCE_MODULES_DIR}/${module}/${file})
+  file(RELATIVE_PATH relative ${JUCE_MODULES_DIR} ${original})
+  set(target ${juce_patched_dir}/${relative})
+  set(previous "")
+  if(EXISTS ${target})
+    file(READ ${target} previous)
+  endif()
+  if(NOT previous STREQUAL content)
+    file(WRITE ${target} "${content}")
+  endif()
+endfunction()
+
+# The events module's Linux loop, two fixes.
+# JUCE 7.0.5 keeps the list of ready descriptor callbacks in one member that a nested
+# dispatch (every modal loop: alerts, pop-up menus, file choosers) clears and refills
+# while the outer dispatch is still walking it: the list becomes local to each dispatch.
+# The loop runs the X connection's callback only when poll() finds the socket readable,
+# but Xlib also reads events off it whenever it waits for a reply elsewhere (timers,
+# repaints, window queries); those wait in Xlib's queue while the loop sleeps, until
+# some other event comes. A descriptor may now carry a check for input its reader has
+# already buffered; the loop asks it after every dispatch, and so before it sleeps.
 file(READ ${JUCE_MODULES_DIR}/juce_events/native/juce_linux_Messaging.cpp messaging)
-string(REPLACE "        callbackStorage.clear();\n        getFunctionsToCallThisTime (callbackStorage);"
-               "        std::vector<SharedCallback> callbackStorage;\n        getFunctionsToCallThisTime (callbackStorage);"
-               patched "${messaging}")
-if(patched STREQUAL messaging)
-  message(FATAL_ERROR "JUCE's Linux event dispatch is not the one the re-entrancy fix expects: check ${juce_messaging}")
-endif()
-set(previous "")
-if(EXISTS ${juce_messaging})
-  file(READ ${juce_messaging} previous)
-endif()
-if(NOT previous STREQUAL patched)
-  file(WRITE ${juce_messaging} "${patched}")
-endif()
+rq5_juce_patch(messaging [==[
+    std::vector<SharedCallback> callbackStorage;
+]==] [==[
+    std::map<int, std::shared_ptr<std::function<bool()>>> queuedInputChecks;
+]==] "the callback list")
+rq5_juce_patch(messaging [==[
+    bool dispatchPendingEvents()
+    {
+        callbackStorage.clear();
+        getFunctionsToCallThisTime (callbackStorage);
+]==] [==[
+    void registerQueuedInputCheck (int fd, std::function<bool()>&& hasQueuedInput)
+    {
+        const ScopedLock sl (lock);
+        queuedInputChecks[fd] = std::make_shared<std::function<bool()>> (std::move (hasQueuedInput));
+    }
+
+    bool dispatchPendingEvents()
+    {
+        std::vector<SharedCallback> callbackStorage;
+        getFunctionsToCallThisTime (callbackStorage);
+        addCallbacksWithQueuedInput (callbackStorage);
+]==] "the dispatch of ready callbacks")
+rq5_juce_patch(messaging [==[
+            callbacks.erase (fd);
+]==] [==[
+            callbacks.erase (fd);
+            queuedInputChecks.erase (fd);
+]==] "the removal of a descriptor")
+rq5_juce_patch(messaging [==[
+    std::vector<pollfd>::iterator getPollfd (int fd)
+]==] [==[
+    // The checks run without the lock: they take their reader's own lock.
+    void addCallbacksWithQueuedInput (std::vector<SharedCallback>& functions)
+    {
+        std::vector<std::pair<SharedCallback, std::shared_ptr<std::function<bool()>>>> candidates;
+        {
+            const ScopedLock sl (lock);
+
+            for (auto& check : queuedInputChecks)
+            {
+                const auto iter = callbacks.find (check.first);
+
+                if (iter != callbacks.end() && std::find (functions.begin(), functions.end(), iter->second) == functions.end())
+                    candidates.emplace_back (iter->second, check.second);
+            }
+        }
+
+        for (auto& candidate : candidates)
+            if ((*candidate.second)())
+                functions.push_back (candidate.first);
+    }
+
+    std::vector<pollfd>::iterator getPollfd (int fd)
+]==] "the search of a descriptor")
+rq5_juce_patch(messaging [==[
+void LinuxEventLoop::unregisterFdCallback (int fd)
+]==] [==[
+void juce_registerQueuedInputCheck (int fd, std::function<bool()> hasQueuedInput)
+{
+    if (auto* runLoop = InternalRunLoop::getInstanceWithoutCreating())
+        runLoop->registerQueuedInputCheck (fd, std::move (hasQueuedInput));
+}
+
+void LinuxEventLoop::unregisterFdCallback (int fd)
+]==] "the descriptor registration")
+rq5_juce_patched_module(juce_events juce_linux_Messaging.cpp "${messaging}")
+
+# The X11 code gives its connection that check: whether Xlib holds events.
+file(READ ${JUCE_MODULES_DIR}/juce_gui_basics/native/x11/juce_linux_XWindowSystem.cpp xwindows)
+rq5_juce_patch(xwindows [==[
+bool XWindowSystem::initialiseXDisplay()
+]==] [==[
+void juce_registerQueuedInputCheck (int fd, std::function<bool()> hasQueuedInput);
+
+bool XWindowSystem::initialiseXDisplay()
+]==] "the X display's start")
+rq5_juce_patch(xwindows [==[
+                                            } while (display != nullptr);
+                                        });
+]==] [==[
+                                            } while (display != nullptr);
+                                        });
+
+    juce_registerQueuedInputCheck (X11Symbols::getInstance()->xConnectionNumber (display),
+                                   [this]
+                                   {
+                                       XWindowSystemUtilities::ScopedXLock xLock;
+                                       return display != nullptr && X11Symbols::getInstance()->xPending (display) != 0;
+                                   });
+]==] "the X connection's event handler")
+rq5_juce_patched_module(juce_gui_basics juce_linux_XWindowSystem.cpp "${xwindows}")
 
 set(juce_sources)
 foreach(module ${RQ5_JUCE_MODULES})
-  if(module STREQUAL juce_events)
-    list(APPEND juce_sources ${juce_events_copy}/juce_events.cpp)
+  if(module STREQUAL juce_events OR module STREQUAL juce_gui_basics)
+    list(APPEND juce_sources ${juce_patched_dir}/${module}/${module}.cpp)
   else()
     list(APPEND juce_sources ${JUCE_MODULES_DIR}/${module}/${module}.cpp)
   endif()

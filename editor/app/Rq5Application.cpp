@@ -7,18 +7,22 @@
 #include "toolkit/core/CCStringRegistry.h"
 #include "toolkit/core/CCToolkit.h"
 
+// Built off the desktop and put there once, at its final size and place: a change of
+// title bar or resizability on the desktop re-creates the X window, which is then
+// mapped at once at its minimum size, where the window manager may keep it.
 class Rq5Application::MainWindow : public juce::DocumentWindow
 {
 public:
     explicit MainWindow(const juce::String& name)
         : juce::DocumentWindow(name,
                                juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
-                               juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
+                               juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
     {
         setUsingNativeTitleBar(true);
-        setContentOwned(new MainComponent(), true);
         setResizable(false, false);
+        setContentOwned(new MainComponent(), true);
         centreWithSize(getWidth(), getHeight());
+        addToDesktop();
         setVisible(true);
     }
 

@@ -1,8 +1,12 @@
-# Shared steps of the end-to-end tests; sourced inside xvfb-run.
+# Shared steps of the end-to-end tests; sourced inside xvfb-run. Every wait is on an
+# event (a line a program prints, a window property) with a timeout well below the
+# test's own, and a failure prints what the programs and the window manager said.
 set -euo pipefail
 
 e2e_tmp=$(mktemp -d)
 e2e_pids=()
+# Seconds any one wait may take; the tests' own timeouts are 120 seconds and more.
+e2e_wait_seconds=30
 
 e2e_cleanup() {
   local pid
@@ -16,24 +20,52 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# Prints every log of the programs started here, and the window manager's view of the screen.
+e2e_report() {
+  local log
+  for log in "$e2e_tmp"/*.out "$e2e_tmp"/*.log; do
+    [ -e "$log" ] || continue
+    echo "--- $(basename "$log"):"
+    cat "$log"
+  done
+  echo "--- windows: $(xprop -root _NET_CLIENT_LIST _NET_ACTIVE_WINDOW 2>&1 | tr '\n' ' ')"
+  local window
+  for window in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+    echo "--- $window: $(xdotool getwindowname "$window" 2>&1) $(xdotool getwindowgeometry "$window" 2>&1 | tr '\n' ' ')"
+  done
+}
+
 e2e_fail() {
-  echo "FAIL: $*" >&2
+  {
+    echo "FAIL: $*"
+    e2e_report
+  } >&2
   exit 1
+}
+
+# Polls until the command succeeds, for at most $e2e_wait_seconds; fails with the
+# description otherwise, and with what the command last saw when it put that in
+# $e2e_last_seen. Arguments: description, command and its arguments.
+e2e_wait_until() {
+  local what=$1 deadline=$((SECONDS + e2e_wait_seconds))
+  shift
+  e2e_last_seen=""
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      e2e_fail "timed out after ${e2e_wait_seconds} s waiting for $what${e2e_last_seen:+; last seen: $e2e_last_seen}"
+    sleep 0.05
+  done
+}
+
+e2e_window_manager_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # Starts openbox and waits until it has taken the screen.
 e2e_start_window_manager() {
   openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
   e2e_pids+=($!)
-  local i
-  # Generous: on a loaded machine openbox can take many seconds to come up.
-  for i in $(seq 1 1200); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      return 0
-    fi
-    sleep 0.05
-  done
-  e2e_fail "openbox did not start"
+  e2e_wait_until "openbox to take the screen" e2e_window_manager_running
 }
 
 # Gives every program started from here on a private home.
@@ -52,7 +84,21 @@ e2e_start_editor() {
 
 # Waits for the editor's window and prints its id.
 e2e_editor_window() {
-  timeout 30 xdotool search --sync --all --onlyvisible --pid "$e2e_editor_pid" --name 'Rq5' | head -n 1
+  local window
+  window=$(timeout "$e2e_wait_seconds" xdotool search --sync --all --onlyvisible --pid "$e2e_editor_pid" --name 'Rq5' |
+    head -n 1) || true
+  [ -n "$window" ] || e2e_fail "no editor window"
+  echo "$window"
+}
+
+e2e_window_has_geometry() {
+  e2e_last_seen=$(xdotool getwindowgeometry "$1" 2>&1 | tr '\n' ' ')
+  xdotool getwindowgeometry "$1" 2>/dev/null | grep -q "Geometry: $2\$"
+}
+
+# Waits until the window has the size given as WIDTHxHEIGHT.
+e2e_wait_geometry() {
+  e2e_wait_until "window $1 to be $2" e2e_window_has_geometry "$1" "$2"
 }
 
 # R,G,B of a pixel of a window screenshot, as "r,g,b".
@@ -60,27 +106,110 @@ e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# Waits for the editor to exit by itself; fails when it does not or exits with an error.
-e2e_wait_editor_exit() {
-  e2e_wait_exit "$e2e_editor_pid" editor "$e2e_tmp/editor.log" 10
+e2e_window_shows_pixels() {
+  local window=$1 shot="$e2e_tmp/window.png" x y rgb
+  shift
+  import -window "$window" "$shot" 2>/dev/null || return 1
+  e2e_last_seen=""
+  while [ $# -gt 0 ]; do
+    x=$1 y=$2 rgb=$3
+    shift 3
+    e2e_last_seen+="$x $y $(e2e_pixel "$shot" "$x" "$y") "
+  done
+  [ "$e2e_last_seen" = "$e2e_wanted_pixels" ]
 }
 
-# Waits up to the given seconds for a started process to exit by itself and
+# Waits until a screenshot of the window shows the pixels, given as triples x y r,g,b;
+# the first paint may reach the screen after the window is mapped.
+e2e_wait_pixels() {
+  e2e_wanted_pixels=$(printf '%s %s %s ' "${@:2}")
+  e2e_wait_until "window $1 to show the pixels $e2e_wanted_pixels" e2e_window_shows_pixels "$@"
+}
+
+e2e_window_is_active() {
+  e2e_last_seen=$(xdotool getactivewindow 2>&1)
+  [ "$e2e_last_seen" = "$1" ] && return 0
+  if [ $((e2e_activation_tries % 10)) -eq 0 ]; then
+    xdotool windowactivate "$1" 2>/dev/null || true
+  fi
+  e2e_activation_tries=$((e2e_activation_tries + 1))
+  return 1
+}
+
+# Waits until the window manager has made the window the active one, which
+# also means it has taken, framed and placed it; asks again while it has not,
+# since a request that comes before the manager has taken the window is lost.
+e2e_activate_window() {
+  e2e_activation_tries=0
+  e2e_wait_until "window $1 to become active" e2e_window_is_active "$1"
+}
+
+# Starts a test program with a private home; its standard output goes to $e2e_probe_out.
+# Arguments: the program and its arguments.
+e2e_start_program() {
+  e2e_private_home
+  e2e_probe_out="$e2e_tmp/probe.out"
+  "$@" >"$e2e_probe_out" 2>"$e2e_tmp/probe.log" &
+  e2e_probe_pid=$!
+  e2e_pids+=($e2e_probe_pid)
+}
+
+# Starts the GUI probe on one scenario.
+e2e_start_probe() {
+  e2e_start_program "$RQ5_GUI_PROBE" "$@"
+}
+
+# The first line of the probe's output that starts with the text, exactly.
+e2e_first_line() {
+  awk -v prefix="$1" 'index($0, prefix) == 1 { print; exit }' "$e2e_probe_out"
+}
+
+e2e_probe_printed() {
+  [ -n "$(e2e_first_line "$1")" ] && return 0
+  # It may have printed the line just before it exited.
+  kill -0 "$e2e_probe_pid" 2>/dev/null || [ -n "$(e2e_first_line "$1")" ] ||
+    e2e_fail "the probe exited without a '$1' line"
+  return 1
+}
+
+# Waits for the probe's first output line that starts with the text and prints it.
+e2e_probe_line() {
+  e2e_wait_until "a '$1' line from the probe" e2e_probe_printed "$1"
+  e2e_first_line "$1"
+}
+
+# Waits until the probe says its window with exactly this title is shown at full
+# size, painted, active and focused, and prints the window's id: only then may a
+# click or a key be sent.
+e2e_wait_ready() {
+  local line
+  line=$(e2e_probe_line "ready title=$1 window=")
+  echo "${line##* window=}"
+}
+
+# Waits up to $e2e_wait_seconds for a started process to exit by itself and
 # reaps it; fails when it does not or exits with an error.
-# Arguments: pid, name, log file, seconds.
+# Arguments: pid, name.
 e2e_wait_exit() {
-  local pid=$1 name=$2 log=$3 seconds=$4 i
-  for i in $(seq 1 $((seconds * 20))); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      local status=0
-      wait "$pid" || status=$?
-      e2e_forget_pid "$pid"
-      [ "$status" -eq 0 ] || e2e_fail "$name exited with status $status: $(cat "$log")"
-      return 0
-    fi
-    sleep 0.05
-  done
-  e2e_fail "$name did not exit"
+  local pid=$1 name=$2 status=0
+  e2e_wait_until "$name to exit" e2e_exited "$pid"
+  wait "$pid" || status=$?
+  e2e_forget_pid "$pid"
+  [ "$status" -eq 0 ] || e2e_fail "$name exited with status $status"
+}
+
+e2e_exited() {
+  ! kill -0 "$1" 2>/dev/null
+}
+
+# Waits for the editor to exit by itself.
+e2e_wait_editor_exit() {
+  e2e_wait_exit "$e2e_editor_pid" editor
+}
+
+# Waits for the probe to quit by itself with status 0.
+e2e_wait_probe_exit() {
+  e2e_wait_exit "$e2e_probe_pid" probe
 }
 
 # A reaped process's id may be reused: the cleanup must not signal it any more.
@@ -90,68 +219,4 @@ e2e_forget_pid() {
     [ "$pid" = "$1" ] || kept+=("$pid")
   done
   e2e_pids=("${kept[@]}")
-}
-
-# Starts the GUI probe with a private home on one scenario; its outcome lines go to $e2e_probe_out.
-e2e_start_probe() {
-  e2e_private_home
-  e2e_probe_out="$e2e_tmp/probe.out"
-  "$RQ5_GUI_PROBE" "$@" >"$e2e_probe_out" 2>"$e2e_tmp/probe.log" &
-  e2e_probe_pid=$!
-  e2e_pids+=($e2e_probe_pid)
-}
-
-# Waits for a visible window of the probe with exactly this title and prints its id.
-e2e_probe_window() {
-  local pattern window deadline=$((SECONDS + 60))
-  pattern=$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    # xdotool dies on an X error when a window it looks at goes away meanwhile: search again.
-    window=$(timeout $((deadline - SECONDS)) xdotool search --sync --all --onlyvisible --pid "$e2e_probe_pid" \
-      --name "^$pattern\$" 2>/dev/null | head -n 1) || true
-    if [ -n "$window" ]; then
-      echo "$window"
-      return 0
-    fi
-    sleep 0.05
-  done
-}
-
-# Waits until the window manager has made the window the active one, which
-# also means it has taken, framed and placed it; asks again while it has not,
-# since a request that comes before the manager has taken the window is lost.
-e2e_activate_window() {
-  local i
-  for i in $(seq 1 1200); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-    if [ $((i % 20)) -eq 1 ]; then
-      xdotool windowactivate "$1" 2>/dev/null || true
-    fi
-    sleep 0.05
-  done
-  e2e_fail "window $1 never became active"
-}
-
-# Waits for the probe's first outcome line that starts with the prefix and prints it.
-e2e_probe_line() {
-  local line i
-  for i in $(seq 1 1200); do
-    line=$(grep -m 1 -e "^$1" "$e2e_probe_out" || true)
-    if [ -z "$line" ] && ! kill -0 "$e2e_probe_pid" 2>/dev/null; then
-      # It may have printed the line just before it exited.
-      line=$(grep -m 1 -e "^$1" "$e2e_probe_out" || true)
-      [ -n "$line" ] || break
-    fi
-    if [ -n "$line" ]; then
-      echo "$line"
-      return 0
-    fi
-    sleep 0.05
-  done
-  e2e_fail "no '$1' line from the probe; it printed: $(cat "$e2e_probe_out") $(cat "$e2e_tmp/probe.log")"
-}
-
-# Waits for the probe to quit by itself with status 0.
-e2e_wait_probe_exit() {
-  e2e_wait_exit "$e2e_probe_pid" probe "$e2e_tmp/probe.log" 60
 }

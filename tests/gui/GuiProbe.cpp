@@ -14,6 +14,8 @@
 #include "platform/gui/JuceTimerBackend.h"
 #include "tests/gui/CountingTimerBackend.h"
 #include "tests/gui/ProbePage.h"
+#include "tests/gui/QueuedPress.h"
+#include "tests/gui/ReadyReporter.h"
 #include "toolkit/services/CCEditCtrl.h"
 #include "toolkit/core/CCModalScope.h"
 #include "toolkit/services/CCSystem.h"
@@ -24,6 +26,7 @@ namespace
 constexpr u32 kFieldId = 7;
 constexpr u16 kOneShotTimer = 1;
 constexpr u16 kRepeatingTimer = 2;
+const juce::Rectangle<int> kHostSize{0, 0, 640, 480};
 
 // Flushed at once: the test reads the lines while the probe still runs.
 void Report(const std::string& line)
@@ -35,7 +38,7 @@ void Report(const std::string& line)
 class ProbeHost : public juce::Component
 {
 public:
-    ProbeHost() { setSize(640, 480); }
+    ProbeHost() { setSize(kHostSize.getWidth(), kHostSize.getHeight()); }
 
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(32, 40, 48)); }
     // As in the editor's host, every press first closes an open in-place edit.
@@ -48,16 +51,20 @@ public:
     std::function<void(juce::Point<int>)> onMouseDown;
 };
 
+// Built off the desktop and put there once, at its final size and place: a change of
+// title bar or resizability on the desktop re-creates the X window, which is then
+// mapped at once at its minimum size, where the window manager may keep it.
 class ProbeWindow : public juce::DocumentWindow
 {
 public:
     explicit ProbeWindow(ProbeHost* host)
-        : juce::DocumentWindow("Rq5 probe", juce::Colours::black, juce::DocumentWindow::closeButton)
+        : juce::DocumentWindow("Rq5 probe", juce::Colours::black, juce::DocumentWindow::closeButton, false)
     {
         setUsingNativeTitleBar(true);
         setResizable(false, false);
         setContentNonOwned(host, true);
         centreWithSize(getWidth(), getHeight());
+        addToDesktop();
         setVisible(true);
     }
 
@@ -76,6 +83,14 @@ public:
         const juce::String scenario = commandLine.trim().unquoted();
         host = std::make_unique<ProbeHost>();
         window = std::make_unique<ProbeWindow>(host.get());
+        reporter = std::make_unique<ReadyReporter>(*window, kHostSize, [this, scenario](const std::string& line) {
+            Report(line);
+            if (scenario == "queued-press" && !pressQueued)
+            {
+                pressQueued = true;
+                juce::MessageManager::callAsync([this] { QueuePress(); });
+            }
+        });
         alerts = std::make_unique<JuceAlertResponder>(host.get());
         CCSystem::SetAlertResponder(alerts.get());
         CCNativeEditFields::Set(&editFields);
@@ -95,9 +110,9 @@ public:
             AddTextField();
         else if (scenario == "modal-timer")
             juce::MessageManager::callAsync([this] { HoldTimersDuringAlert(); });
-        else
+        else if (scenario != "queued-press")
         {
-            std::fprintf(stderr, "usage: rq5-gui-probe question|error|edit|modal-timer\n");
+            std::fprintf(stderr, "usage: rq5-gui-probe question|error|edit|modal-timer|queued-press\n");
             setApplicationReturnValue(2);
             quit();
         }
@@ -106,6 +121,7 @@ public:
     void shutdown() override
     {
         stopTimer();
+        reporter.reset();
         timers.reset();
         textField = nullptr;
         page.reset();
@@ -130,6 +146,18 @@ private:
         CCSystem::ShowError("The settings file could not be read.");
         Report("error=dismissed");
         quit();
+    }
+
+    // Once the window is ready nothing else happens, so the loop would sleep with the
+    // click in Xlib's queue unless it asks Xlib before it sleeps.
+    void QueuePress()
+    {
+        reporter->Stop();
+        host->onMouseDown = [this](juce::Point<int>) {
+            Report("press=handled");
+            quit();
+        };
+        Report(QueuePressBehindReply(*window->getPeer(), {320, 240}) ? "press=queued" : "press=not-queued");
     }
 
     // As a text control of the page does, the field opens on a press into it.
@@ -207,6 +235,7 @@ private:
 
     std::unique_ptr<ProbeHost> host;
     std::unique_ptr<ProbeWindow> window;
+    std::unique_ptr<ReadyReporter> reporter;
     std::unique_ptr<JuceAlertResponder> alerts;
     JuceNativeEditFields editFields;
     std::unique_ptr<ProbePage> page;
@@ -215,6 +244,7 @@ private:
     std::unique_ptr<CountingTimerBackend> countingTimers;
     std::unique_ptr<CCTimerSet> timers;
     bool fieldOpened = false;
+    bool pressQueued = false;
     bool answered = false;
     bool heldReported = false;
     std::set<CCTimerRef> heldTimers;

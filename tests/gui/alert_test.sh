@@ -5,10 +5,7 @@ scenario=$1 title=$2 key=$3 expected=$4
 
 e2e_start_window_manager
 e2e_start_probe "$scenario"
-alert=$(e2e_probe_window "$title")
-[ -n "$alert" ] || e2e_fail "no \"$title\" alert"
-
-e2e_activate_window "$alert"
+e2e_wait_ready "$title" >/dev/null
 xdotool key --clearmodifiers "$key"
 outcome=$(e2e_probe_line "${expected%%=*}=")
 [ "$outcome" = "$expected" ] || e2e_fail "expected $expected, the probe printed $outcome"

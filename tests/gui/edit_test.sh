@@ -7,9 +7,7 @@ case=$1
 
 e2e_start_window_manager
 e2e_start_probe edit
-window=$(e2e_probe_window "Rq5 probe")
-[ -n "$window" ] || e2e_fail "no probe window"
-e2e_activate_window "$window"
+window=$(e2e_wait_ready "Rq5 probe")
 # A press into the text opens the field.
 xdotool mousemove --window "$window" 320 240 click 1
 opened=$(e2e_probe_line "edit=")

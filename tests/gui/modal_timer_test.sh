@@ -4,21 +4,18 @@ source "$(dirname "$0")/../e2e/lib.sh"
 
 e2e_start_window_manager
 e2e_start_probe modal-timer
-alert=$(e2e_probe_window "Question?")
-[ -n "$alert" ] || e2e_fail "no \"Question?\" alert"
-
 # The backend has fired both timers during the wait before the alert is answered.
 held=$(e2e_probe_line "timer=")
 [ "$held" = "timer=held" ] || e2e_fail "a timer fired during the alert: $(cat "$e2e_probe_out")"
 
-e2e_activate_window "$alert"
+e2e_wait_ready "Question?" >/dev/null
 xdotool key --clearmodifiers Return
 answer=$(e2e_probe_line "answer=")
 [ "$answer" = "answer=yes" ] || e2e_fail "expected answer=yes, the probe printed $answer"
 e2e_wait_probe_exit
 
 expected=$'timer=held\nanswer=yes'
-[ "$(head -n 2 "$e2e_probe_out")" = "$expected" ] || e2e_fail "wrong order: $(cat "$e2e_probe_out")"
+[ "$(grep -v '^ready ' "$e2e_probe_out" | head -n 2)" = "$expected" ] || e2e_fail "wrong order: $(cat "$e2e_probe_out")"
 grep -qx 'timer=fired id=1' "$e2e_probe_out" || e2e_fail "the one-shot timer never fired: $(cat "$e2e_probe_out")"
 grep -qx 'timer=fired id=2' "$e2e_probe_out" || e2e_fail "the repeating timer never fired: $(cat "$e2e_probe_out")"
 grep -q 'during-alert' "$e2e_probe_out" && e2e_fail "a timer fired during the alert: $(cat "$e2e_probe_out")"

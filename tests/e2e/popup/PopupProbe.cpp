@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "platform/gui/JucePopupMenuBackend.h"
+#include "tests/gui/ReadyReporter.h"
 #include "toolkit/controls/CCMenuSelector.h"
 #include "toolkit/core/CCModalScope.h"
 #include "toolkit/core/CCMouseMsg.h"
@@ -15,6 +17,10 @@
 
 namespace
 {
+const juce::Rectangle<int> kProbeSize{0, 0, 240, 120};
+// A release later than this after a pop-up opened chooses the item under it.
+constexpr juce::uint32 kQuickReleaseMs = 250;
+
 void Say(const char* format, int value)
 {
     std::printf(format, value);
@@ -46,7 +52,7 @@ class ProbeComponent : public juce::Component, private juce::Timer
 public:
     ProbeComponent() : popups(*this)
     {
-        setSize(240, 120);
+        setSize(kProbeSize.getWidth(), kProbeSize.getHeight());
         CCPopupMenuBackend::SetCurrent(&popups);
         selector = new CCMenuSelector(1, {20, 20, 220, 60}, 0, 0, 0, &printer, 0);
         manager.AddChild(selector);
@@ -81,12 +87,23 @@ private:
         manager.DispatchMessage(&m);
     }
 
-    // Tells the script when a pop-up has opened: this runs inside the framework's modal loop.
+    // Tells the script when a pop-up has opened, and when a release would no longer
+    // count as the end of a quick click: this runs inside the framework's modal loop.
     void timerCallback() override
     {
         const bool open = CCModalScope::IsActive() && juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+        const juce::uint32 now = juce::Time::getMillisecondCounter();
         if (open && !menuOpen)
+        {
             Say("menu open %d\n", selector->value);
+            openedAt = now;
+            lateReported = false;
+        }
+        if (open && !lateReported && now - openedAt > kQuickReleaseMs)
+        {
+            Say("menu late %d\n", selector->value);
+            lateReported = true;
+        }
         menuOpen = open;
     }
 
@@ -95,17 +112,21 @@ private:
     ProbeManager manager;
     CCMenuSelector* selector = nullptr;
     bool menuOpen = false;
+    bool lateReported = false;
+    juce::uint32 openedAt = 0;
 };
 
 class ProbeWindow : public juce::DocumentWindow
 {
 public:
-    ProbeWindow() : juce::DocumentWindow("Rq5 pop-up probe", juce::Colours::black, juce::DocumentWindow::closeButton)
+    ProbeWindow()
+        : juce::DocumentWindow("Rq5 pop-up probe", juce::Colours::black, juce::DocumentWindow::closeButton, false)
     {
         setUsingNativeTitleBar(true);
-        setContentOwned(new ProbeComponent(), true);
         setResizable(false, false);
+        setContentOwned(new ProbeComponent(), true);
         setTopLeftPosition(100, 100);
+        addToDesktop();
         setVisible(true);
     }
     void closeButtonPressed() override { juce::JUCEApplicationBase::quit(); }
@@ -117,11 +138,23 @@ public:
     const juce::String getApplicationName() override { return "Rq5 pop-up probe"; }
     const juce::String getApplicationVersion() override { return "1"; }
     bool moreThanOneInstanceAllowed() override { return true; }
-    void initialise(const juce::String&) override { window = std::make_unique<ProbeWindow>(); }
-    void shutdown() override { window.reset(); }
+    void initialise(const juce::String&) override
+    {
+        window = std::make_unique<ProbeWindow>();
+        reporter = std::make_unique<ReadyReporter>(*window, kProbeSize, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    }
+    void shutdown() override
+    {
+        reporter.reset();
+        window.reset();
+    }
 
 private:
     std::unique_ptr<ProbeWindow> window;
+    std::unique_ptr<ReadyReporter> reporter;
 };
 } // namespace
 

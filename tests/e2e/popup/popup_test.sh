@@ -3,36 +3,39 @@
 source "$(dirname "$0")/../lib.sh"
 
 e2e_start_window_manager
-log="$e2e_tmp/probe.log"
-"$RQ5_POPUP_PROBE" >"$log" 2>&1 &
-probe_pid=$!
-e2e_pids+=($probe_pid)
+e2e_start_program "$RQ5_POPUP_PROBE"
+window=$(e2e_wait_ready "Rq5 pop-up probe")
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$probe_pid" --name 'Rq5 pop-up probe' | head -n 1)
-[ -n "$window" ] || e2e_fail "no probe window"
-xdotool windowactivate --sync "$window"
+e2e_has_lines() {
+  e2e_last_seen=$(grep -c "$1" "$e2e_probe_out" || true)
+  [ "$e2e_last_seen" -ge "$2" ] && return 0
+  kill -0 "$e2e_probe_pid" 2>/dev/null || e2e_fail "the probe exited"
+  return 1
+}
 
-# Waits until the log holds at least $2 lines matching $1.
+# Waits until the probe's output holds at least $2 lines matching $1.
 wait_lines() {
-  local i
-  for i in $(seq 1 400); do
-    [ "$(grep -c "$1" "$log")" -ge "$2" ] && return 0
-    kill -0 "$probe_pid" 2>/dev/null || e2e_fail "probe exited: $(cat "$log")"
-    sleep 0.05
-  done
-  e2e_fail "no '$1' line number $2 in: $(cat "$log")"
+  e2e_wait_until "line number $2 matching '$1'" e2e_has_lines "$1" "$2"
+}
+
+menu_window_shown() {
+  xdotool search --onlyvisible --pid "$e2e_probe_pid" --name '^menu$' >/dev/null 2>&1
 }
 
 # Waits for the n-th pop-up to be open and on screen.
 wait_menu() {
   wait_lines '^menu open' "$1"
-  timeout 30 xdotool search --sync --onlyvisible --pid "$probe_pid" --name '^menu$' >/dev/null || e2e_fail "no menu window"
+  e2e_wait_until "the menu window" menu_window_shown
+}
+
+menu_is_late() {
+  grep '^menu ' "$e2e_probe_out" | tail -n 1 | grep -q '^menu late'
 }
 
 expect_log() {
   local got
-  got=$(grep -E '^(changed|closed)' "$log" | tr '\n' '|')
-  [ "$got" = "$1" ] || e2e_fail "expected $1, log has $got"
+  got=$(grep -E '^(changed|closed)' "$e2e_probe_out" | tr '\n' '|')
+  [ "$got" = "$1" ] || e2e_fail "expected $1, the probe printed $got"
 }
 
 # The selector starts at "Alpha" (0); the first Down highlights the first entry.
@@ -42,11 +45,11 @@ xdotool key Down Down Return
 wait_lines '^closed' 1
 expect_log 'changed 1|closed 1|'
 
-# A slow click: the press is held after the menu appeared, longer than the framework's
-# grace time for a quick release, then released where it was pressed.
+# A slow click: the press is held until the probe says a release no longer counts as
+# the end of a quick click, then released where it was pressed.
 xdotool mousemove --window "$window" 60 30 mousedown 1
 wait_menu 2
-sleep 0.4
+e2e_wait_until "the open menu to outlast a quick click" menu_is_late
 xdotool mouseup 1
 xdotool key Escape
 wait_lines '^closed' 2
@@ -58,10 +61,7 @@ xdotool key Escape
 wait_lines '^closed' 3
 expect_log 'changed 1|closed 1|closed 1|closed 1|'
 
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-for i in $(seq 1 200); do
-  kill -0 "$probe_pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$probe_pid" 2>/dev/null && e2e_fail "probe did not exit"
+e2e_activate_window "$window"
+xdotool key --clearmodifiers alt+F4
+e2e_wait_probe_exit
 echo "pop-up test passed"
