@@ -6,6 +6,7 @@
 
 #include "editor/CBackPage.h"
 #include "editor/CCEditor.h"
+#include "device/Rq5ProcessHost.h"
 #include "editor/app/MainComponent.h"
 #include "tests/e2e/editor/ControlFifo.h"
 #include "tests/e2e/editor/RequestLogBus.h"
@@ -91,7 +92,8 @@ void E2eEditorApplication::systemRequestedQuit()
 }
 
 // plug <serial> [name...] | unplug <serial> | replug <serial> | updated <serial>
-// | status <serial> <word> | dump <path>; each ends with "done <the command>".
+// | status <serial> <word> | dump <path> | choose-open <patterns>
+// | choose-save <proposed name> <patterns>; each ends with "done <the command>".
 void E2eEditorApplication::Command(const std::string& line)
 {
     std::istringstream in(line);
@@ -119,9 +121,29 @@ void E2eEditorApplication::Command(const std::string& line)
         device->SetStatusWord(static_cast<u32>(std::stoul(rest, nullptr, 0)));
     else if (verb == "dump")
         ok = DumpOffscreen(argument);
+    else if (verb == "choose-open" || verb == "choose-save")
+        Choose(verb == "choose-save", argument, rest);
     else
         ok = false;
     Say((ok ? "done " : "failed ") + line);
+}
+
+// Runs a host chooser as the editor does and says "chosen <path>" or "cancelled".
+void E2eEditorApplication::Choose(bool save, const std::string& first, const std::string& rest)
+{
+    MainComponent* host = Host();
+    if (host == nullptr)
+        return;
+    char path[RQ5_PATH_BUFFER_SIZE] = {};
+    bool chosen = false;
+    if (save)
+    {
+        first.copy(path, RQ5_PATH_BUFFER_SIZE - 1);
+        chosen = host->ChooseFileToSave(path, rest);
+    }
+    else
+        chosen = host->ChooseFileToOpen(path, first);
+    Say(chosen ? std::string("chosen ") + path : path[0] == '\0' ? "cancelled" : "cancelled with a path left behind");
 }
 
 // A binary PPM of the offscreen as the window shows it.

@@ -28,6 +28,7 @@ private:
 
     void Command(const std::string& line);
     bool DumpOffscreen(const std::string& path);
+    void Choose(bool save, const std::string& first, const std::string& rest);
 
     std::shared_ptr<RequestLogBus> bus;
     std::string controlPath;

@@ -67,3 +67,36 @@ editor_frame_geometry() {
 editor_wait_exit() {
   e2e_wait_probe_exit
 }
+
+# Sends a signal to the test editor.
+editor_signal() {
+  kill "-$1" "$e2e_probe_pid"
+}
+
+# The window's absolute content origin as "x y".
+editor_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
+}
+
+# Whether the window manager holds the window in the _NET_WM_STATE_ABOVE state.
+editor_is_above() {
+  e2e_last_seen=$(xprop -id "$1" _NET_WM_STATE 2>&1)
+  echo "$e2e_last_seen" | grep -q _NET_WM_STATE_ABOVE
+}
+
+editor_is_not_above() {
+  e2e_last_seen=$(xprop -id "$1" _NET_WM_STATE 2>&1)
+  ! echo "$e2e_last_seen" | grep -q _NET_WM_STATE_ABOVE
+}
+
+# A checksum of every file under the private configuration folder.
+editor_config_sum() {
+  (cd "$XDG_CONFIG_HOME" 2>/dev/null && find . -type f -print0 | sort -z | xargs -0 -r sha256sum) | sha256sum
+}
+
+# Page points of the header buttons and the view selector's items.
+editor_quit_button=(616 12)
+editor_topmost_button=(592 12)
+editor_view_item() {
+  echo "$((71 + 100 * $1)) 37"
+}
