@@ -63,7 +63,7 @@ editor_mark
 editor_signal TERM
 editor_wait_line "^quit requested during a modal wait$"
 kill -0 "$e2e_probe_pid" || e2e_fail "the editor quit inside the modal wait"
-xdotool key --window "$chooser" Escape
+xdotool key Escape
 editor_wait_line "^cancelled$"
 expect_clean_exit "SIGTERM during a modal wait"
 echo "quit test passed"
