@@ -30,6 +30,9 @@ public:
     void SendConfigBlocks(u32 config);
     void RefreshDeviceMenu();
     void OnConnectionChanged();
+    // Back to the unknown versions and id of a device not yet read; done when a
+    // new connection is taken up, so that nothing of the last device survives.
+    void ForgetDeviceIdentity();
 
     // Settings files, through the host's choosers.
     void SaveMidiConfigFile(u32 config);

@@ -54,13 +54,6 @@ bool IsForwardedToPage(u32 id)
            id == CCID_PEDAL_VIEW;
 }
 
-// What the device told of itself belongs to that device alone.
-void ForgetDeviceIdentity(Rq5Process& process)
-{
-    std::memset(process.versionBytes, 0xFF, sizeof process.versionBytes);
-    std::memset(process.uniqueId, 0, sizeof process.uniqueId);
-}
-
 void SleepMs(u32 ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 }
 
@@ -244,7 +237,7 @@ void CCEditor::SelectDevice(f32 value)
         return;
     // The assignment closes the current device and opens the chosen one.
     process->device = HidDeviceList[n];
-    ForgetDeviceIdentity(*process);
+    process->ForgetDeviceIdentity();
     process->OnConnectionChanged();
 }
 
