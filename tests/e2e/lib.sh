@@ -57,14 +57,18 @@ e2e_wait_until() {
   done
 }
 
+# Whether openbox has taken the screen; fails the test when it has exited.
 e2e_window_manager_running() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  kill -0 "$e2e_window_manager_pid" 2>/dev/null || e2e_fail "openbox exited"
+  return 1
 }
 
 # Starts openbox and waits until it has taken the screen.
 e2e_start_window_manager() {
   openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
-  e2e_pids+=($!)
+  e2e_window_manager_pid=$!
+  e2e_pids+=($e2e_window_manager_pid)
   e2e_wait_until "openbox to take the screen" e2e_window_manager_running
 }
 
@@ -91,6 +95,7 @@ e2e_editor_window() {
   echo "$window"
 }
 
+# Whether the window has the size given as WIDTHxHEIGHT.
 e2e_window_has_geometry() {
   e2e_last_seen=$(xdotool getwindowgeometry "$1" 2>&1 | tr '\n' ' ')
   xdotool getwindowgeometry "$1" 2>/dev/null | grep -q "Geometry: $2\$"
@@ -106,6 +111,7 @@ e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
+# Whether a screenshot of the window shows the pixels given as triples x y r,g,b.
 e2e_window_shows_pixels() {
   local window=$1 shot="$e2e_tmp/window.png" x y rgb
   shift
@@ -126,6 +132,7 @@ e2e_wait_pixels() {
   e2e_wait_until "window $1 to show the pixels $e2e_wanted_pixels" e2e_window_shows_pixels "$@"
 }
 
+# Whether the window is the active one; asks the window manager again every half second.
 e2e_window_is_active() {
   e2e_last_seen=$(xdotool getactivewindow 2>&1)
   [ "$e2e_last_seen" = "$1" ] && return 0
@@ -164,6 +171,8 @@ e2e_first_line() {
   awk -v prefix="$1" 'index($0, prefix) == 1 { print; exit }' "$e2e_probe_out"
 }
 
+# Whether the probe has printed a line that starts with the text; fails the test when
+# it has exited without one.
 e2e_probe_printed() {
   [ -n "$(e2e_first_line "$1")" ] && return 0
   # It may have printed the line just before it exited.
@@ -198,6 +207,7 @@ e2e_wait_exit() {
   [ "$status" -eq 0 ] || e2e_fail "$name exited with status $status"
 }
 
+# Whether the process has exited.
 e2e_exited() {
   ! kill -0 "$1" 2>/dev/null
 }
