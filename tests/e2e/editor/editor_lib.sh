@@ -35,11 +35,14 @@ editor_lines_after_mark() {
   tail -n "+$((editor_seen + 1))" "$e2e_probe_out" | grep -E -e "$1" || true
 }
 
-# Sends a command to the editor and waits until it has been carried out.
+# Sends a command to the editor and waits until it has been carried out; the
+# mark stays where it was.
 editor_command() {
+  local mark=$editor_seen
   editor_mark
   echo "$*" >&7
   editor_wait_line "^done $*\$"
+  editor_seen=$mark
 }
 
 # Waits until the main window (or the modal window with the given title) is
@@ -94,9 +97,12 @@ editor_config_sum() {
   (cd "$XDG_CONFIG_HOME" 2>/dev/null && find . -type f -print0 | sort -z | xargs -0 -r sha256sum) | sha256sum
 }
 
-# Page points of the header buttons and the view selector's items.
+# Page points of the header buttons and the view selector's items. A second
+# click on a button soon after the first must land 8 or more pixels away, or the
+# framework counts it as a double click.
 editor_quit_button=(616 12)
-editor_topmost_button=(592 12)
+editor_topmost_button=(587 12)
+editor_topmost_button_again=(597 12)
 editor_view_item() {
   echo "$((71 + 100 * $1)) 37"
 }

@@ -10,7 +10,7 @@ editor_start
 window=$(editor_wait_ready)
 editor_click "$window" "${editor_topmost_button[@]}"
 e2e_wait_until "the window to float" editor_is_above "$window"
-editor_click "$window" "${editor_topmost_button[@]}"
+editor_click "$window" "${editor_topmost_button_again[@]}"
 e2e_wait_until "the window to stop floating" editor_is_not_above "$window"
 editor_signal TERM
 editor_wait_exit
