@@ -37,3 +37,25 @@ TEST(OffscreenCopy, RgbxPixelsBecomeOpaqueBgraPixelsRowByRow)
             EXPECT_EQ(image[static_cast<size_t>(y * stride + i)], 0xAB);
     }
 }
+
+TEST(OffscreenCopy, EveryPixelOfAWideRowIsConvertedWhateverItsPlaceInTheRow)
+{
+    constexpr u32 kWidth = 8 + 4 + 3;
+    CCDrawContext offscreen(kWidth, 3);
+    CCBitmap& pixels = *offscreen.GetTarget();
+    for (u32 y = 0; y < 3; ++y)
+        for (u32 i = 0; i < 4 * kWidth; ++i)
+            pixels.ImageRow(y)[i] = static_cast<u8>(i * 29 + y * 7 + 1);
+    std::vector<u8> image(4 * kWidth * 3, 0);
+    CopyOffscreenRows(pixels, image.data(), 4 * kWidth, kWidth, 3);
+    for (u32 y = 0; y < 3; ++y)
+        for (u32 x = 0; x < kWidth; ++x)
+        {
+            const u8* p = pixels.ImageRow(y) + 4 * x;
+            const u8* q = image.data() + 4 * (y * kWidth + x);
+            EXPECT_EQ(q[0], p[2]) << x << "," << y;
+            EXPECT_EQ(q[1], p[1]) << x << "," << y;
+            EXPECT_EQ(q[2], p[0]) << x << "," << y;
+            EXPECT_EQ(q[3], 255) << x << "," << y;
+        }
+}
