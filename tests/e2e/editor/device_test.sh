@@ -1,5 +1,6 @@
 # On emulated devices: the content is disabled until the first connection and
-# enabled by it; the status word lights the indicators; the view selector and the
+# enabled by it; the status word lights the indicators; a button clicked on the
+# overview is written to the device; the view selector and the
 # device menu, used with the real mouse and keyboard, switch the view on the
 # screen and the device the editor talks to; unplugging every device disables
 # the content and plugging one in again enables it.
@@ -37,6 +38,11 @@ indicators_changed() {
 }
 e2e_wait_until "the indicators to light" indicators_changed
 e2e_wait_until "the window to show the offscreen" window_shows_offscreen "$window"
+
+# The overview's third active-configuration button, clicked: written to the device.
+editor_mark
+editor_click "$window" 438 88
+editor_wait_line "^request RQ5-0001 write 1 0 00000000 02"
 
 # The settings view, then the overview again.
 editor_mark
