@@ -210,3 +210,19 @@ TEST_F(EditorDeviceConnectionTest, ValuesPushedWhileNoDeviceIsConnectedLeaveTheC
     Page().UpdateFromProcess(&Process());
     EXPECT_FALSE(menu->enabled);
 }
+
+TEST_F(EditorDeviceConnectionTest, WhenTheChosenDeviceGoesTheFirstListedOneIsTakenUp)
+{
+    Plug("RQ5-0001");
+    auto second = Plug("RQ5-0002");
+    OpenConnected();
+    ASSERT_EQ(bus->LiveConnections(), 2);
+    SendValueChanged(PARAM_DEVICE_SELECT, 1, 1.0f);
+    ASSERT_EQ(Process().device.GetSerial(), "RQ5-0002");
+
+    second->Unplug();
+    Advance(1250);
+    EXPECT_EQ(Process().device.GetSerial(), "RQ5-0001");
+    EXPECT_TRUE(Process().connected);
+    EXPECT_EQ(bus->LiveConnections(), 1);
+}

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -62,6 +63,7 @@ protected:
         ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
 
         current = this;
+        mainThread = std::this_thread::get_id();
         CCSetClock(&FixtureClock);
         CCTimerBackend::SetMain(&timers);
         CCCursor::SetBackend(&cursor);
@@ -119,7 +121,11 @@ protected:
     }
 
     // Moves timers and clock on together, firing what comes due on the way.
-    void Advance(u64 ms) { timers.Advance(ms); }
+    void Advance(u64 ms)
+    {
+        timers.Advance(ms);
+        FixtureClock();
+    }
 
     // The editor as the host makes it: constructed, its offscreen installed
     // under the page-manager lock, every callback in place, opened, drawn
@@ -338,7 +344,21 @@ private:
 
     std::string savedPath;
 
-    static u32 FixtureClock() { return current ? static_cast<u32>(current->timers.Now()) + current->clockOffset : 0; }
+    // The timers' clock belongs to the main thread; the fade thread reads the
+    // reading the main thread made last.
+    static u32 FixtureClock()
+    {
+        if (current == nullptr)
+            return 0;
+        if (std::this_thread::get_id() != current->mainThread)
+            return current->sharedNow.load();
+        const u32 now = static_cast<u32>(current->timers.Now()) + current->clockOffset;
+        current->sharedNow.store(now);
+        return now;
+    }
+
+    std::thread::id mainThread;
+    std::atomic<u32> sharedNow{0};
 
     static inline EditorFixture* current = nullptr;
 };
