@@ -13,7 +13,7 @@ Rq5Application::MainWindow::MainWindow(const juce::String& name, ToolkitBackends
     setUsingNativeTitleBar(true);
     auto* host = new MainComponent(backends);
     host->Editor().requestMinimise = [this] { minimiseButtonPressed(); };
-    host->Editor().setAlwaysOnTop = [this](bool above) { SetX11AlwaysOnTop(*this, above); };
+    host->Editor().setAlwaysOnTop = [this](bool above) { SetAlwaysOnTop(above); };
     setContentOwned(host, true);
     setResizable(false, false);
     centreWithSize(getWidth(), getHeight());
@@ -24,5 +24,11 @@ Rq5Application::MainWindow::MainWindow(const juce::String& name, ToolkitBackends
 }
 
 void Rq5Application::MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
+
+void Rq5Application::MainWindow::SetAlwaysOnTop(bool above)
+{
+    SetX11AlwaysOnTop(*this, above);
+    floatingDialogs.SetMainAbove(above);
+}
 
 MainComponent& Rq5Application::MainWindow::Host() { return *static_cast<MainComponent*>(getContentComponent()); }

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/app/FloatingDialogs.h"
 #include "editor/app/Rq5Application.h"
 
 class ToolkitBackends;
@@ -18,4 +19,9 @@ public:
     void closeButtonPressed() override;
 
     MainComponent& Host();
+
+private:
+    void SetAlwaysOnTop(bool above);
+
+    FloatingDialogs floatingDialogs{*this};
 };

@@ -16,6 +16,7 @@
 #include "toolkit/controls/CCPanel.h"
 #include "toolkit/core/CCModalScope.h"
 #include "toolkit/draw/CCDrawContext.h"
+#include "toolkit/services/CCSystem.h"
 
 // Watches what a script cannot see from outside and says each change once;
 // "ready title=<title> window=<id>" when a window can take input (ReadyReporter).
@@ -92,8 +93,9 @@ void E2eEditorApplication::systemRequestedQuit()
 }
 
 // plug <serial> [name...] | unplug <serial> | replug <serial> | updated <serial>
-// | status <serial> <word> | dump <path> | choose-open <patterns>
-// | choose-save <proposed name> <patterns>; each ends with "done <the command>".
+// | reject-writes <serial> <count> | fail-reads <serial> <count> | status <serial> <word> | dump <path> | choose-open <patterns>
+// | choose-save <proposed name> <patterns> | ask <question>; each ends with
+// "done <the command>".
 void E2eEditorApplication::Command(const std::string& line)
 {
     std::istringstream in(line);
@@ -103,6 +105,21 @@ void E2eEditorApplication::Command(const std::string& line)
     std::string rest;
     std::getline(in >> std::ws, rest);
     const std::shared_ptr<Rq5Emulator> device = bus->Find(argument);
+    bool ok = false;
+    try
+    {
+        ok = Carry(verb, argument, rest, device);
+    }
+    catch (const std::exception&)
+    {
+        ok = false; // a count or word that is not a number
+    }
+    Say((ok ? "done " : "failed ") + line);
+}
+
+bool E2eEditorApplication::Carry(const std::string& verb, const std::string& argument, const std::string& rest,
+                                 const std::shared_ptr<Rq5Emulator>& device)
+{
     bool ok = true;
     if (verb == "plug")
     {
@@ -117,15 +134,21 @@ void E2eEditorApplication::Command(const std::string& line)
         device->Replug();
     else if (verb == "updated" && device != nullptr)
         device->ReturnFromUpdate();
+    else if (verb == "reject-writes" && device != nullptr)
+        device->RejectOutputReports(std::stoi(rest));
+    else if (verb == "fail-reads" && device != nullptr)
+        device->FailInputReports(std::stoi(rest));
     else if (verb == "status" && device != nullptr)
         device->SetStatusWord(static_cast<u32>(std::stoul(rest, nullptr, 0)));
     else if (verb == "dump")
         ok = DumpOffscreen(argument);
     else if (verb == "choose-open" || verb == "choose-save")
         Choose(verb == "choose-save", argument, rest);
+    else if (verb == "ask")
+        Say(CCSystem::AskYesNo((argument + (rest.empty() ? "" : " " + rest)).c_str()) ? "answer yes" : "answer no");
     else
         ok = false;
-    Say((ok ? "done " : "failed ") + line);
+    return ok;
 }
 
 // Runs a host chooser as the editor does and says "chosen <path>" or "cancelled".

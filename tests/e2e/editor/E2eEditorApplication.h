@@ -6,6 +6,7 @@
 #include "editor/app/Rq5Application.h"
 
 class ControlFifo;
+class Rq5Emulator;
 class RequestLogBus;
 
 // The editor's application on the emulator bus, for the end-to-end scripts.
@@ -27,6 +28,8 @@ private:
     class Watcher;
 
     void Command(const std::string& line);
+    bool Carry(const std::string& verb, const std::string& argument, const std::string& rest,
+               const std::shared_ptr<Rq5Emulator>& device);
     bool DumpOffscreen(const std::string& path);
     void Choose(bool save, const std::string& first, const std::string& rest);
 

@@ -2,6 +2,18 @@
 # emulated devices ($RQ5_EDITOR_E2E), a control FIFO, and waits on its lines.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
+# A failed test may leave the editor inside a modal wait, where it keeps a
+# SIGTERM until the wait ends: end a test program that is still running at
+# once, then clean up as usual.
+editor_cleanup() {
+  local pid
+  for pid in "${e2e_pids[@]}"; do
+    [ "$pid" != "${e2e_probe_pid:-}" ] || kill -KILL "$pid" 2>/dev/null || true
+  done
+  e2e_cleanup
+}
+trap editor_cleanup EXIT
+
 # Starts the test editor with a private home and its control FIFO open on fd 7;
 # extra arguments go to the program.
 editor_start() {
