@@ -66,8 +66,7 @@ void CreateContentPanel(CBackPage& page)
     page.AddChild(page.contentPanel);
 }
 
-// The size of one of two frames of an image; the cache keeps the strip for the
-// selector's own buttons.
+// The size of one frame of an image cut into `frames` equal frames.
 CCPoint FrameSize(u32 imageId, u16 frames)
 {
     CCBitmapCache* cache = CCGetBitmapCache();
@@ -134,7 +133,6 @@ CCStaticTextCtrl* AddFooterLabel(CBackPage& page, const CCRect& rect, const char
     auto* label = new CCStaticTextCtrl(CCID_PASSIVE, rect, CCFontCache::GetFont(page.fonts[1]), 0, nullptr, 0);
     page.contentPanel->AddChild(label);
     label->alignment = CCALIGN_RIGHT;
-    label->SetFontDesc(page.fonts[1], nullptr, 0);
     label->SetText(text);
     return label;
 }
@@ -257,7 +255,8 @@ bool CBackPage::HandleMessage(CCMsg* msg)
         UpdateControllerEnables();
     else if (id == CCID_PEDAL_VIEW && settingsPanel != nullptr)
     {
-        settingsPanel->SelectGroups(static_cast<u16>(1u << (msg->value & 15)), 0);
+        const i32 view = msg->value;
+        settingsPanel->SelectGroups(view >= 0 && view < 16 ? static_cast<u16>(1u << view) : 0, 0);
         settingsPanel->Invalidate(false);
     }
     return false;

@@ -1,7 +1,6 @@
 #include "editor/CCEditor.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <thread>
 
