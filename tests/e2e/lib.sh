@@ -20,13 +20,40 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# Prints every log of the programs started here, and the window manager's view of the screen.
+# A process's state letter (Z once it has exited but is not reaped yet), and for an
+# exited one its wait status; empty when it is gone.
+e2e_process_state() {
+  local stat fields
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  read -r -a fields <<<"${stat##*) }"
+  if [ "${fields[0]}" = Z ]; then
+    echo "Z (exited, wait status ${fields[49]})"
+  else
+    echo "${fields[0]}"
+  fi
+}
+
+# Whether the process still runs; one that has exited counts as gone though not reaped.
+e2e_running() {
+  local state
+  state=$(e2e_process_state "$1")
+  [ -n "$state" ] && [ "${state%% *}" != Z ]
+}
+
+# Prints every log of the programs started here, their state and, for one still
+# running, where its threads are, and the window manager's view of the screen.
 e2e_report() {
-  local log
+  local log pid
   for log in "$e2e_tmp"/*.out "$e2e_tmp"/*.log; do
     [ -e "$log" ] || continue
     echo "--- $(basename "$log"):"
     cat "$log"
+  done
+  for pid in "${e2e_pids[@]}"; do
+    echo "--- process $pid $(cat "/proc/$pid/comm" 2>/dev/null): $(e2e_process_state "$pid")"
+    if [ "$pid" = "${e2e_probe_pid:-}" ] || [ "$pid" = "${e2e_editor_pid:-}" ]; then
+      e2e_running "$pid" && timeout 20 gdb -p "$pid" -batch -ex "thread apply all bt" 2>&1 | grep -E '^(Thread|#)'
+    fi
   done
   echo "--- windows: $(xprop -root _NET_CLIENT_LIST _NET_ACTIVE_WINDOW 2>&1 | tr '\n' ' ')"
   local window
@@ -60,7 +87,7 @@ e2e_wait_until() {
 # Whether openbox has taken the screen; fails the test when it has exited.
 e2e_window_manager_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-  kill -0 "$e2e_window_manager_pid" 2>/dev/null || e2e_fail "openbox exited"
+  e2e_running "$e2e_window_manager_pid" || e2e_fail "openbox exited"
   return 1
 }
 
@@ -176,7 +203,7 @@ e2e_first_line() {
 e2e_probe_printed() {
   [ -n "$(e2e_first_line "$1")" ] && return 0
   # It may have printed the line just before it exited.
-  kill -0 "$e2e_probe_pid" 2>/dev/null || [ -n "$(e2e_first_line "$1")" ] ||
+  e2e_running "$e2e_probe_pid" || [ -n "$(e2e_first_line "$1")" ] ||
     e2e_fail "the probe exited without a '$1' line"
   return 1
 }
@@ -209,7 +236,7 @@ e2e_wait_exit() {
 
 # Whether the process has exited.
 e2e_exited() {
-  ! kill -0 "$1" 2>/dev/null
+  ! e2e_running "$1"
 }
 
 # Waits for the editor to exit by itself.

@@ -9,7 +9,7 @@ window=$(e2e_wait_ready "Rq5 pop-up probe")
 e2e_has_lines() {
   e2e_last_seen=$(grep -c "$1" "$e2e_probe_out" || true)
   [ "$e2e_last_seen" -ge "$2" ] && return 0
-  kill -0 "$e2e_probe_pid" 2>/dev/null || e2e_fail "the probe exited"
+  e2e_running "$e2e_probe_pid" || e2e_fail "the probe exited"
   return 1
 }
 
