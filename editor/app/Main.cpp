@@ -1,17 +1,17 @@
 #include <cstdio>
-#include <cstdlib>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/app/DisplayCheck.h"
 #include "editor/app/Rq5Application.h"
 
 int main(int argc, char* argv[])
 {
-    // JUCE crashes without an X display; say why instead.
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
+    // JUCE crashes without a usable X display; say why instead.
+    const std::string problem = DisplayProblem();
+    if (!problem.empty())
     {
-        std::fprintf(stderr, "rq5-editor: no X display (DISPLAY is not set); the editor needs one\n");
+        std::fprintf(stderr, "rq5-editor: %s\n", problem.c_str());
         return 1;
     }
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return new Rq5Application(); };

@@ -1,35 +1,150 @@
 #include "editor/app/MainComponent.h"
 
-#include "toolkit/draw/CCBitmapCache.h"
+#include <cstring>
+#include <mutex>
 
-MainComponent::MainComponent() : image(juce::Image::RGB, kWidth, kHeight, false)
+#include "editor/CCEditor.h"
+#include "editor/app/ChosenPath.h"
+#include "editor/app/HostMouseInput.h"
+#include "editor/app/OffscreenCopy.h"
+#include "editor/app/ToolkitBackends.h"
+#include "toolkit/core/CCModalScope.h"
+#include "toolkit/draw/CCDrawContext.h"
+
+MainComponent::MainComponent(ToolkitBackends& backends)
+    : lastDirectory(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getFullPathName()),
+      image(juce::Image::ARGB, kWidth, kHeight, false)
 {
-    setSize(kWidth, kHeight);
+    backends.AttachHost(*this);
+    editor = std::make_unique<CCEditor>();
+    editor->pageWidth = kWidth;
+    editor->pageHeight = kHeight;
+    editor->pageRect = CCRect{0, 0, kWidth, kHeight};
+    editor->rect = CCRect{editor->rect.left, editor->rect.top, editor->rect.left + kWidth, editor->rect.top + kHeight};
+    {
+        CCLock lock(editor->mutex);
+        offscreen = std::make_unique<CCDrawContext>(kWidth, kHeight);
+        editor->offscreen = offscreen.get();
+        editor->drawContext = offscreen.get();
+    }
+    editor->requestRepaint = [this] { triggerAsyncUpdate(); };
+    editor->requestQuit = [] { juce::JUCEApplication::getInstance()->systemRequestedQuit(); };
+    editor->chooseFileToOpen = [this](char* path, const std::string& patterns) {
+        return ChooseFileToOpen(path, patterns);
+    };
+    editor->chooseFileToSave = [this](char* path, const std::string& patterns) {
+        return ChooseFileToSave(path, patterns);
+    };
+    mouse = std::make_unique<HostMouseInput>(*editor);
     setOpaque(true);
-    // Until the page draws here, the offscreen shows the page's background image.
-    if (CCBitmapCache* cache = CCGetBitmapCache())
-        background = cache->GetBitmap(kBackgroundId, 1);
-    offscreen.DrawBitmap(background, {0, 0}, {0, 0}, {0, 0});
+    setSize(kWidth, kHeight);
 }
 
 MainComponent::~MainComponent()
 {
-    if (background != nullptr)
-        if (CCBitmapCache* cache = CCGetBitmapCache())
-            cache->Release(background);
+    // The editor joins the fade thread, the only other caller of requestRepaint,
+    // before this component's update machinery goes.
+    mouse.reset();
+    editor.reset();
+    offscreen.reset();
+    cancelPendingUpdate();
 }
+
+void MainComponent::OpenEditor()
+{
+    editor->nativeWindow = static_cast<juce::Component*>(this);
+    editor->Open();
+    {
+        CCLock lock(editor->mutex);
+        editor->drawingEnabled = 1;
+        editor->Redraw(offscreen.get(), nullptr);
+    }
+    editor->open = 1;
+}
+
+void MainComponent::Deliver(const juce::MouseEvent& e, HostMouseEvent::Kind kind, double wheelDeltaY)
+{
+    HostMouseEvent event;
+    event.kind = kind;
+    event.left = e.mods.isLeftButtonDown();
+    event.clicks = e.getNumberOfClicks();
+    event.x = e.x;
+    event.y = e.y;
+    event.positionX = e.position.x;
+    event.positionY = e.position.y;
+    event.downX = e.mouseDownPosition.x;
+    event.downY = e.mouseDownPosition.y;
+    event.screenX = e.getScreenX();
+    event.screenY = e.getScreenY();
+    event.shift = e.mods.isShiftDown();
+    event.ctrl = e.mods.isCtrlDown();
+    event.wheelDeltaY = wheelDeltaY;
+    mouse->Deliver(event);
+}
+
+void MainComponent::mouseMove(const juce::MouseEvent& e) { Deliver(e, HostMouseEvent::Kind::move); }
+void MainComponent::mouseDown(const juce::MouseEvent& e) { Deliver(e, HostMouseEvent::Kind::down); }
+void MainComponent::mouseDrag(const juce::MouseEvent& e) { Deliver(e, HostMouseEvent::Kind::drag); }
+void MainComponent::mouseUp(const juce::MouseEvent& e) { Deliver(e, HostMouseEvent::Kind::up); }
+
+// The double click went to the editor with the second press already.
+void MainComponent::mouseDoubleClick(const juce::MouseEvent&) {}
+
+void MainComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    Deliver(e, HostMouseEvent::Kind::wheel, wheel.deltaY);
+}
+
+void MainComponent::handleAsyncUpdate() { repaint(); }
 
 void MainComponent::paint(juce::Graphics& g)
 {
+    if (offscreen == nullptr)
+        return;
     {
-        const CCBitmap* target = offscreen.GetTarget();
+        // The fade thread draws into the offscreen under this lock.
+        CCLock lock(editor->mutex);
+        const CCBitmap& pixels = *offscreen->GetTarget();
+        const CCRect& bounds = offscreen->GetBounds();
+        const auto width = static_cast<u32>(static_cast<u16>(bounds.right - bounds.left));
+        const auto height = static_cast<u32>(static_cast<u16>(bounds.bottom - bounds.top));
         juce::Image::BitmapData data(image, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < kHeight; ++y)
-        {
-            const u8* p = target->pixels.get() + static_cast<size_t>(y) * target->RowBytes();
-            for (int x = 0; x < kWidth; ++x, p += 4)
-                data.setPixelColour(x, y, juce::Colour(p[0], p[1], p[2], static_cast<u8>(255)));
-        }
+        CopyOffscreenRows(pixels, data.data, data.lineStride, std::min<u32>(width, u32(data.width)),
+                          std::min<u32>(height, u32(data.height)));
     }
     g.drawImageAt(image, 0, 0);
+}
+
+bool MainComponent::Choose(const juce::String& title, const juce::File& start, const std::string& patterns, int flags,
+                           char* path)
+{
+    juce::FileChooser chooser(title, start, juce::String::fromUTF8(patterns.c_str()), true);
+    path[0] = '\0';
+    bool chosen = false;
+    {
+        CCModalScope modal;
+        chosen = chooser.showDialog(flags, nullptr);
+    }
+    if (!chosen)
+        return false;
+    const juce::File result = chooser.getResult();
+    if (!CopyChosenPath(result.getFullPathName().toStdString(), path))
+        return false;
+    lastDirectory = result.getParentDirectory().getFullPathName();
+    return true;
+}
+
+bool MainComponent::ChooseFileToOpen(char* path, const std::string& patterns)
+{
+    return Choose("Please select the file you want to load...", juce::File(lastDirectory), patterns,
+                  juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, path);
+}
+
+bool MainComponent::ChooseFileToSave(char* path, const std::string& patterns)
+{
+    const juce::File start(lastDirectory + "/" + juce::String::fromUTF8(path, int(strnlen(path, RQ5_PATH_BUFFER_SIZE))));
+    return Choose("Please select the file you want to save...", start, patterns,
+                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                      juce::FileBrowserComponent::warnAboutOverwriting,
+                  path);
 }

@@ -1,23 +1,54 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "toolkit/draw/CCDrawContext.h"
+#include "editor/app/HostMouseEvent.h"
 
-// Shows the page's offscreen image in the window.
-class MainComponent : public juce::Component
+class CCDrawContext;
+class CCEditor;
+class HostMouseInput;
+class ToolkitBackends;
+
+// The window's content: owns the editor and its offscreen, shows the offscreen,
+// carries the mouse to the editor and the editor's requests (repaint, quit,
+// file choosers) to the framework.
+class MainComponent : public juce::Component, public juce::AsyncUpdater
 {
 public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
-    static constexpr u32 kBackgroundId = 200;
 
-    MainComponent();
+    // The services that act on this component are attached before the editor exists.
+    explicit MainComponent(ToolkitBackends& backends);
     ~MainComponent() override;
+
+    // Once, when the component is the window's content and before the window shows.
+    void OpenEditor();
+    CCEditor& Editor() { return *editor; }
+
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint(juce::Graphics& g) override;
+    void handleAsyncUpdate() override;
+
+    bool ChooseFileToOpen(char* path, const std::string& patterns);
+    bool ChooseFileToSave(char* path, const std::string& patterns);
 
 private:
-    CCDrawContext offscreen{kWidth, kHeight};
-    CCBitmap* background = nullptr;
+    void Deliver(const juce::MouseEvent& e, HostMouseEvent::Kind kind, double wheelDeltaY = 0);
+    bool Choose(const juce::String& title, const juce::File& start, const std::string& patterns, int flags,
+                char* path);
+
+    juce::String lastDirectory;
+    std::unique_ptr<CCDrawContext> offscreen;
+    std::unique_ptr<CCEditor> editor;
+    std::unique_ptr<HostMouseInput> mouse;
     juce::Image image;
 };

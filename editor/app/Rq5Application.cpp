@@ -1,36 +1,24 @@
 #include "editor/app/Rq5Application.h"
 
 #include "editor/app/MainComponent.h"
+#include "editor/app/QuitSignals.h"
+#include "editor/app/Rq5MainWindow.h"
+#include "editor/app/ToolkitBackends.h"
 #include "platform/ResourceCipher.h"
-#include "toolkit/draw/CCBitmapCache.h"
 #include "toolkit/core/CCHooks.h"
 #include "toolkit/core/CCStringRegistry.h"
 #include "toolkit/core/CCToolkit.h"
+#include "toolkit/draw/CCBitmapCache.h"
 
-// Built off the desktop and put there once, at its final size and place: a change of
-// title bar or resizability on the desktop re-creates the X window, which is then
-// mapped at once at its minimum size, where the window manager may keep it.
-class Rq5Application::MainWindow : public juce::DocumentWindow
+namespace
 {
-public:
-    explicit MainWindow(const juce::String& name)
-        : juce::DocumentWindow(name,
-                               juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
-                               juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
-    {
-        setUsingNativeTitleBar(true);
-        setResizable(false, false);
-        setContentOwned(new MainComponent(), true);
-        centreWithSize(getWidth(), getHeight());
-        addToDesktop();
-        setVisible(true);
-    }
+// How often a quit kept during a modal wait looks whether the wait is over.
+constexpr int kDeferredQuitPollMs = 20;
+}
 
-    void closeButtonPressed() override { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
-};
+Rq5Application::Rq5Application() : deferredQuit([this] { quit(); }) {}
 
-Rq5Application::Rq5Application() = default;
-Rq5Application::~Rq5Application() = default;
+Rq5Application::~Rq5Application() { mainWindow.reset(); }
 
 void Rq5Application::initialise(const juce::String&)
 {
@@ -42,11 +30,32 @@ void Rq5Application::initialise(const juce::String&)
     CCStringRegistry::Set(CCSTR_ALERT_ICON, "firmware.png");
     CCStringRegistry::Set(CCSTR_BUNDLE_ID, "com.QuobraLimited.Rq5");
     CCStringRegistry::Set(CCSTR_IMAGE_ARCHIVE, "Rq5.dat");
-    mainWindow = std::make_unique<MainWindow>(getApplicationName());
+    backends = std::make_unique<ToolkitBackends>();
+    quitSignals = std::make_unique<QuitSignals>([this] { systemRequestedQuit(); });
+    mainWindow = std::make_unique<MainWindow>(getApplicationName(), *backends);
 }
 
 void Rq5Application::shutdown()
 {
+    stopTimer();
     mainWindow.reset();
+    backends.reset();
+    quitSignals.reset();
     CCExitToolkit();
 }
+
+void Rq5Application::systemRequestedQuit()
+{
+    deferredQuit.Request();
+    if (deferredQuit.IsPending())
+        startTimer(kDeferredQuitPollMs);
+}
+
+void Rq5Application::timerCallback()
+{
+    deferredQuit.Poll();
+    if (!deferredQuit.IsPending())
+        stopTimer();
+}
+
+MainComponent* Rq5Application::Host() { return mainWindow != nullptr ? &mainWindow->Host() : nullptr; }

@@ -4,23 +4,38 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class Rq5Application : public juce::JUCEApplication
+#include "editor/app/DeferredQuit.h"
+
+class MainComponent;
+class QuitSignals;
+class ToolkitBackends;
+
+class Rq5Application : public juce::JUCEApplication, private juce::Timer
 {
 public:
-    const juce::String getApplicationName() override { return "Rq5"; }
-    const juce::String getApplicationVersion() override { return "1.3.04"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-
     Rq5Application();
     ~Rq5Application() override;
 
+    const juce::String getApplicationName() override { return "Rq5"; }
+    const juce::String getApplicationVersion() override { return "1.3.04"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted(const juce::String&) override {}
-    void systemRequestedQuit() override { quit(); }
+    // Also the close button, the page's quit button, SIGTERM and SIGINT. During
+    // a modal wait the quit is carried out when the wait has ended.
+    void systemRequestedQuit() override;
 
     class MainWindow;
 
+    // The window's content; null before initialise and after shutdown.
+    MainComponent* Host();
+
 private:
+    void timerCallback() override;
+
+    std::unique_ptr<ToolkitBackends> backends;
+    std::unique_ptr<QuitSignals> quitSignals;
+    DeferredQuit deferredQuit;
     std::unique_ptr<MainWindow> mainWindow;
 };

@@ -1,0 +1,34 @@
+#include "editor/app/Rq5MainWindow.h"
+
+#include "editor/CCEditor.h"
+#include "editor/app/MainComponent.h"
+#include "editor/app/X11AlwaysOnTop.h"
+
+Rq5Application::MainWindow::MainWindow(const juce::String& name, ToolkitBackends& backends)
+    : juce::DocumentWindow(name,
+                           juce::LookAndFeel::getDefaultLookAndFeel().findColour(
+                               juce::ResizableWindow::backgroundColourId),
+                           juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
+{
+    setUsingNativeTitleBar(true);
+    auto* host = new MainComponent(backends);
+    host->Editor().requestMinimise = [this] { minimiseButtonPressed(); };
+    host->Editor().setAlwaysOnTop = [this](bool above) { SetAlwaysOnTop(above); };
+    setContentOwned(host, true);
+    setResizable(false, false);
+    centreWithSize(getWidth(), getHeight());
+    addToDesktop();
+    // Opening applies the stored "Topmost", so the window floats from its first map on.
+    host->OpenEditor();
+    setVisible(true);
+}
+
+void Rq5Application::MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
+
+void Rq5Application::MainWindow::SetAlwaysOnTop(bool above)
+{
+    SetX11AlwaysOnTop(*this, above);
+    floatingDialogs.SetMainAbove(above);
+}
+
+MainComponent& Rq5Application::MainWindow::Host() { return *static_cast<MainComponent*>(getContentComponent()); }
