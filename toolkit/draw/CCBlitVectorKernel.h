@@ -114,9 +114,23 @@ void GeneralRows32(const CCBlitJob& job)
     const Reg skipValue = V::Set32(255);
     const Reg tint = TintLanes<V, Flip>(job);
     const Reg fixedWeight = V::Set32(job.weights[255]);
+    const Reg alphaMask = V::Set32(0xFF000000u);
+    const bool transparentSkips = (job.weights[0] & 0xFFFFu) == 255;
+    // Blocks of one source alpha, opaque or transparent, are most blocks; they need no gather.
+    const auto weightOf = [&](Reg src, const u8* s) {
+        if constexpr (SourceAlphaIgnored)
+            return fixedWeight;
+        const Reg a = V::And(src, alphaMask);
+        if (V::MoveMask(V::CmpEq32(a, alphaMask)) == V::kAllMask)
+            return fixedWeight;
+        return V::Gather(job.weights, src, s);
+    };
     const auto step = [&](u8* d, const u8* s) {
         const Reg src = V::Load(s);
-        const Reg weight = SourceAlphaIgnored ? fixedWeight : V::Gather(job.weights, src, s);
+        if constexpr (!SourceAlphaIgnored)
+            if (transparentSkips && V::MoveMask(V::CmpEq32(V::And(src, alphaMask), zero)) == V::kAllMask)
+                return;
+        const Reg weight = weightOf(src, s);
         const Reg skip = V::CmpEq32(V::And(weight, low16), skipValue);
         if (V::MoveMask(skip) == V::kAllMask)
             return;
