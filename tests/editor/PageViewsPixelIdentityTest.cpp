@@ -11,8 +11,9 @@
 
 namespace
 {
-// Whole redraws of the real page by the kernels CCBitmap::Blit picks, against the
-// same page drawn in the same state by the reference kernel.
+// Whole redraws of the real page by the kernels CCBitmap::Blit picks, leaving out what an
+// opaque image covers later, against the same page drawn in the same state by the reference
+// kernel with every pixel drawn.
 class PageViewsPixelIdentityTest : public ViewsEditorFixture
 {
 protected:
@@ -37,10 +38,11 @@ protected:
     }
 
     // The offscreen starts from the same bytes both times, so untouched bytes compare too.
-    std::vector<u8> DrawWith(CCBlitKernel kernel)
+    std::vector<u8> DrawWith(CCBlitKernel kernel, bool skipsCovered = true)
     {
         CCSetBlitKernel(kernel);
         CCDrawContext ctx(640, 480);
+        ctx.SetSkipsCovered(skipsCovered);
         CCBitmap* t = ctx.GetTarget();
         for (std::size_t i = 0; i < t->BufferBytes(); ++i)
             t->pixels[i] = static_cast<u8>(i * 7 + 3);
@@ -56,7 +58,7 @@ protected:
             ShowView(view);
             Advance(1000);
             WaitForFades();
-            const std::vector<u8> reference = DrawWith(&CCBlitScalar);
+            const std::vector<u8> reference = DrawWith(&CCBlitScalar, false);
             for (const CCBlitKernelInfo& kernel : CCAvailableBlitKernels())
             {
                 const std::vector<u8> drawn = DrawWith(kernel.run);

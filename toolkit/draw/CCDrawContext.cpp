@@ -148,7 +148,24 @@ void CCDrawContext::BlitToTarget(CCBitmap* bitmap, const CCRect& targetRect, con
 {
     if (!target.valid || !target.pixels || !bitmap->valid || !bitmap->pixels || alpha == 0)
         return;
-    CCBitmap::Blit(&target, bitmap, targetRect, sourcePoint, alpha, tint);
+    const CCRect hidden = covered.Width() > 0 && covered.Height() > 0 && covered.Overlaps(targetRect)
+                              ? covered.Intersect(targetRect)
+                              : CCRect{0, 0, 0, 0};
+    if (hidden.Width() <= 0 || hidden.Height() <= 0)
+    {
+        CCBitmap::Blit(&target, bitmap, targetRect, sourcePoint, alpha, tint);
+        return;
+    }
+    // The bands above and below the hidden part, then its left and right.
+    const CCRect parts[4] = {{targetRect.left, targetRect.top, targetRect.right, hidden.top},
+                             {targetRect.left, hidden.bottom, targetRect.right, targetRect.bottom},
+                             {targetRect.left, hidden.top, hidden.left, hidden.bottom},
+                             {hidden.right, hidden.top, targetRect.right, hidden.bottom}};
+    for (const CCRect& part : parts)
+        if (part.Width() > 0 && part.Height() > 0)
+            CCBitmap::Blit(&target, bitmap, part,
+                           {sourcePoint.x + part.left - targetRect.left, sourcePoint.y + part.top - targetRect.top},
+                           alpha, tint);
 }
 
 void CCDrawContext::DrawStripFrame(CCImageStrip* strip, const CCPoint& dest, u32 frame)
