@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <cstring>
 #include <vector>
 
+#include "FrameMemcpy.h"
 #include "PeerRatio.h"
 #include "toolkit/draw/CCBitmap.h"
 
@@ -157,17 +157,16 @@ void BM_Blit32Tinted(benchmark::State& state)
     RunBlit(state, source, 255, kHoverTint);
 }
 
-void BM_MemcpyOfTheSameBytes(benchmark::State& state)
+// The frame copy on its own, beside the absolute times of the two above.
+void BM_MemcpyOfOneFrame(benchmark::State& state)
 {
-    std::vector<u8> from(std::size_t{kFrameWidth} * kFrameHeight * 4, 0x7F);
-    std::vector<u8> to(from.size());
+    FrameMemcpy copy;
     for (auto _ : state)
     {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
+        copy();
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(from.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(FrameMemcpy::kBytes));
 }
 
 void Sizes(benchmark::internal::Benchmark* b)
@@ -183,4 +182,4 @@ BENCHMARK(BM_BlitMixedAlphaVsPixman)->Apply(Sizes);
 BENCHMARK(BM_BlitContextAlpha128VsPixmanSolidMask)->Apply(Sizes);
 BENCHMARK(BM_Blit24);
 BENCHMARK(BM_Blit32Tinted);
-BENCHMARK(BM_MemcpyOfTheSameBytes);
+BENCHMARK(BM_MemcpyOfOneFrame);

@@ -2,13 +2,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <limits.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include "FrameMemcpy.h"
+#include "PeerRatio.h"
 
 #include "device/CHidDevice.h"
 #include "device/Rq5Process.h"
@@ -30,8 +32,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-constexpr std::size_t kFrameBytes = 640 * 480 * 4;
 
 double Nanoseconds(Clock::time_point from, Clock::time_point to)
 {
@@ -115,8 +115,7 @@ public:
     std::unique_ptr<CCEditor> editor;
 };
 
-// The whole page drawn into the offscreen, as the host does once after opening,
-// against copying one frame of the same size.
+// The whole page drawn into the offscreen, as the host does once after opening.
 void BM_EditorFullPageRedraw(benchmark::State& state)
 {
     OpenedEditor opened;
@@ -126,31 +125,16 @@ void BM_EditorFullPageRedraw(benchmark::State& state)
         return;
     }
     CCEditor& editor = *opened.editor;
-    std::vector<u8> source(kFrameBytes, 0x5A);
-    std::vector<u8> target(kFrameBytes);
-    double redrawNs = 0.0;
-    double copyNs = 0.0;
-    for (auto _ : state)
-    {
-        const Clock::time_point start = Clock::now();
-        {
+    FrameMemcpy copy;
+    MeasureAgainstPeer(
+        state, kFullRedrawTarget, 1,
+        [&] {
             CCLock lock(editor.mutex);
             editor.Redraw(&opened.offscreen, nullptr);
-        }
-        const Clock::time_point drawn = Clock::now();
-        std::memcpy(target.data(), source.data(), kFrameBytes);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-        const Clock::time_point copied = Clock::now();
-        redrawNs += Nanoseconds(start, drawn);
-        copyNs += Nanoseconds(drawn, copied);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["redraw_us"] = redrawNs / n / 1000.0;
-    state.counters["frame_memcpy_us"] = copyNs / n / 1000.0;
-    state.counters["redraw_over_memcpy"] = redrawNs / copyNs;
+        },
+        copy);
 }
-BENCHMARK(BM_EditorFullPageRedraw);
+BENCHMARK(BM_EditorFullPageRedraw)->UseManualTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 // One knob of the overview redrawn over the page beneath it, against the same frame copy.
 void BM_EditorSingleKnobRedraw(benchmark::State& state)
@@ -177,8 +161,7 @@ void BM_EditorSingleKnobRedraw(benchmark::State& state)
         knob = new CCPotControl(442, {200, 200, 232, 234}, 0, 127, 147, 64, 1, nullptr, 0, 0);
         editor.page->contentPanel->AddChild(knob);
     }
-    std::vector<u8> source(kFrameBytes, 0x5A);
-    std::vector<u8> target(kFrameBytes);
+    FrameMemcpy copy;
     double redrawNs = 0.0;
     double copyNs = 0.0;
     for (auto _ : state)
@@ -186,8 +169,7 @@ void BM_EditorSingleKnobRedraw(benchmark::State& state)
         const Clock::time_point start = Clock::now();
         editor.RedrawRect(knob->rect, knob);
         const Clock::time_point drawn = Clock::now();
-        std::memcpy(target.data(), source.data(), kFrameBytes);
-        benchmark::DoNotOptimize(target.data());
+        copy();
         benchmark::ClobberMemory();
         const Clock::time_point copied = Clock::now();
         redrawNs += Nanoseconds(start, drawn);

@@ -1,9 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
-#include <vector>
 
+#include "FrameMemcpy.h"
 #include "PeerRatio.h"
 
 #include "toolkit/draw/CCBitmap.h"
@@ -94,14 +93,8 @@ void BM_FullRedrawOfTwoHundredControlsVsFrameMemcpy(benchmark::State& state)
     Page p;
     for (int i = 0; i < 200; ++i)
         p.AddControl({(i % 20) * 32, (i / 20) * 40 + 20, (i % 20) * 32 + 32, (i / 20) * 40 + 54});
-    std::vector<u8> from(std::size_t{640} * 480 * 4, 0x7F);
-    std::vector<u8> to(from.size());
-    MeasureAgainstPeer(
-        state, 6.0, 1, [&] { p.manager.RedrawRect(p.manager.rect, nullptr); },
-        [&] {
-            std::memcpy(to.data(), from.data(), from.size());
-            benchmark::DoNotOptimize(to.data());
-        });
+    FrameMemcpy copy;
+    MeasureAgainstPeer(state, kFullRedrawTarget, 1, [&] { p.manager.RedrawRect(p.manager.rect, nullptr); }, copy);
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_FullRedrawOfTwoHundredControlsVsFrameMemcpy)

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "FrameMemcpy.h"
+#include "PeerRatio.h"
 
 #include "device/CHidDevice.h"
 #include "editor/CBackPage.h"
@@ -78,21 +80,6 @@ struct OpenedEditor
     std::unique_ptr<CCEditor> editor;
 };
 
-// The peer: copying one 32-bit frame of the window.
-void BM_MemcpyOfOneFrame(benchmark::State& state)
-{
-    std::vector<u8> from(kWidth * kHeight * 4, 0x5A);
-    std::vector<u8> to(from.size());
-    for (auto _ : state)
-    {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(from.size()));
-}
-BENCHMARK(BM_MemcpyOfOneFrame);
-
 // The whole page with one view shown, drawn into the offscreen: 0 the
 // overview, 1 to 4 configurations A to D, 5 the settings; second argument 1
 // with a device (controls enabled), 0 without (controls faded).
@@ -100,12 +87,14 @@ void BM_FullRedrawOfView(benchmark::State& state)
 {
     OpenedEditor opened(state.range(1) != 0);
     opened.ShowView(static_cast<i32>(state.range(0)));
-    for (auto _ : state)
-    {
-        opened.editor->DrawTree(&opened.ctx, true);
-        benchmark::ClobberMemory();
-    }
+    FrameMemcpy copy;
+    MeasureAgainstPeer(state, kFullRedrawTarget, 1, [&] { opened.editor->DrawTree(&opened.ctx, true); }, copy);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight * 4);
 }
-BENCHMARK(BM_FullRedrawOfView)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->ArgNames({"view", "device"});
+BENCHMARK(BM_FullRedrawOfView)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->ArgNames({"view", "device"})
+    ->UseManualTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 }

@@ -1,6 +1,7 @@
 #include "toolkit/controls/CCPanel.h"
 
 #include "toolkit/draw/CCBackgroundImage.h"
+#include "toolkit/draw/CCBitmap.h"
 #include "toolkit/draw/CCDrawContext.h"
 
 CCPanel::CCPanel(const CCRect& rect, u32 backgroundId, int, CCPageObject* owner, u16 groupMask)
@@ -15,4 +16,13 @@ void CCPanel::DrawControl(CCDrawContext* ctx)
 {
     if (background != nullptr)
         ctx->DrawBitmap(background, {rect.left, rect.top}, {0, 0}, {0, 0});
+}
+
+CCRect CCPanel::OpaqueCover() const
+{
+    if (background == nullptr || !background->valid || !background->pixels || background->hasAlpha || overlayBitmap != nullptr)
+        return {0, 0, 0, 0};
+    const CCRect image{rect.left, rect.top, rect.left + static_cast<i32>(background->width),
+                       rect.top + static_cast<i32>(background->height)};
+    return image.Overlaps(rect) ? image.Intersect(rect) : CCRect{0, 0, 0, 0};
 }

@@ -12,4 +12,5 @@ public:
 
     bool HandleMouse(CCMouseMsg*) override { return false; }
     void DrawControl(CCDrawContext* ctx) override;
+    CCRect OpaqueCover() const override;
 };

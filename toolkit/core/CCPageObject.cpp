@@ -388,14 +388,63 @@ void CCPageObject::DrawTree(CCDrawContext* ctx, bool withChildren)
         ctx->SetAlpha(a);
         if (a != 0)
         {
+            if (ctx->GetCoverOwner() == this)
+                ctx->SetCovered({0, 0, 0, 0}, nullptr);
+            const bool covers = withChildren && ctx->GetCoverOwner() == nullptr && CoverByDescendant(ctx, a);
             Draw(ctx);
             if (withChildren)
                 for (CCPageObject* c = firstChild; c != nullptr; c = c->nextSibling)
                     c->DrawTree(ctx, true);
+            if (covers)
+                ctx->SetCovered({0, 0, 0, 0}, nullptr);
         }
         ctx->SetAlpha(saved);
     }
     ctx->PopClip();
+}
+
+namespace
+{
+struct Cover
+{
+    const CCPageObject* owner = nullptr;
+    CCRect rect{0, 0, 0, 0};
+    i64 area = 0;
+};
+
+// Only where every object on the way is shown at full alpha is the cover drawn as declared.
+void FindCover(const CCPageObject* obj, const CCRect& clip, int depth, Cover& best)
+{
+    for (const CCPageObject* c = obj->firstChild; c != nullptr; c = c->nextSibling)
+    {
+        if (!c->IsVisibleAndShown() || c->alpha != 255 || !c->rect.Overlaps(clip))
+            continue;
+        const CCRect inside = c->rect.Intersect(clip);
+        const CCRect cover = c->OpaqueCover();
+        if (cover.Width() > 0 && cover.Height() > 0 && cover.Overlaps(inside))
+        {
+            const CCRect shown = cover.Intersect(inside);
+            const i64 area = i64{shown.Width()} * shown.Height();
+            if (area > best.area)
+                best = Cover{c, shown, area};
+        }
+        if (depth > 1)
+            FindCover(c, inside, depth - 1, best);
+    }
+}
+} // namespace
+
+bool CCPageObject::CoverByDescendant(CCDrawContext* ctx, u8 contextAlpha)
+{
+    const u8* tint = ctx->GetTint();
+    if (contextAlpha != 255 || (tint[0] | tint[1] | tint[2]) != 0)
+        return false;
+    Cover best;
+    FindCover(this, ctx->GetClip(), 3, best);
+    if (best.owner == nullptr)
+        return false;
+    ctx->SetCovered(best.rect, best.owner);
+    return true;
 }
 
 void CCPageObject::Redraw(CCDrawContext* ctx, CCPageObject* obj)

@@ -37,6 +37,8 @@ public:
     virtual bool HitTest(const CCPoint& p);
     virtual void Invalidate(bool objectOnly);
     virtual void Draw(CCDrawContext*) {}
+    // What Draw covers with opaque pixels whenever it draws at full context alpha and no tint.
+    virtual CCRect OpaqueCover() const { return {0, 0, 0, 0}; }
     virtual void Redraw(CCDrawContext* ctx, CCPageObject* obj);
     virtual void ModifyGroupMask(u16 set, u16 clear);
     virtual u32 GetCursor(const CCPoint&) { return 0; }
@@ -104,5 +106,9 @@ public:
 
 private:
     void UpdateOverlapFlags();
+    // Marks in ctx the largest opaque cover among the next few levels of descendants, drawn
+    // later than this object and anything before the cover's owner; none in a faded or
+    // tinted context. Gives whether it marked one.
+    bool CoverByDescendant(CCDrawContext* ctx, u8 contextAlpha);
     CCPageObject* RootObject();
 };

@@ -1,4 +1,5 @@
 #include <array>
+#include <atomic>
 
 #include "toolkit/draw/CCBitmap.h"
 #include "toolkit/draw/CCBlitJob.h"
@@ -27,10 +28,15 @@ struct WeightTable
 // effective alpha. A fully effective pixel gets 256, which copies (or tints) the source.
 const u32* Weights(u8 alpha, bool ignoreGlobalAlpha, bool scaleByEffective)
 {
-    thread_local WeightTable table;
+    // Fades and faded controls interleave a few keys within one redraw; one slot would rebuild on each switch.
+    thread_local std::array<WeightTable, 8> tables;
+    thread_local std::size_t next = 0;
     const u32 key = u32{alpha} | u32{ignoreGlobalAlpha} << 8 | u32{scaleByEffective} << 9;
-    if (table.key == key)
-        return table.weights;
+    for (WeightTable& cached : tables)
+        if (cached.key == key)
+            return cached.weights;
+    WeightTable& table = tables[next];
+    next = (next + 1) % tables.size();
     for (u32 pa = 0; pa < 256; ++pa)
     {
         const u32 ea = (pa == 255 && ignoreGlobalAlpha) ? 255 : (pa * alpha) >> 8;
@@ -96,11 +102,25 @@ CCBlitJob CCMakeBlitJob(CCBitmap* target, const CCBitmap* source, const CCRect& 
     return job;
 }
 
+namespace
+{
+std::atomic<CCBlitKernel>& CurrentKernel()
+{
+    static std::atomic<CCBlitKernel> kernel{Fastest()};
+    return kernel;
+}
+} // namespace
+
+CCBlitKernel CCSetBlitKernel(CCBlitKernel kernel)
+{
+    return CurrentKernel().exchange(kernel != nullptr ? kernel : Fastest());
+}
+
 void CCBitmap::Blit(CCBitmap* target, const CCBitmap* source, const CCRect& targetRect, const CCPoint& sourcePoint,
                     u8 alpha, const u8 tint[3])
 {
-    static const CCBlitKernel kernel = Fastest();
+    static std::atomic<CCBlitKernel>& kernel = CurrentKernel();
     const CCBlitJob job = CCMakeBlitJob(target, source, targetRect, sourcePoint, alpha, tint);
     if (job.width > 0 && job.height > 0)
-        kernel(job);
+        kernel.load(std::memory_order_relaxed)(job);
 }

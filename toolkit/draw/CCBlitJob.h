@@ -52,6 +52,10 @@ struct CCBlitKernelInfo
 // Every kernel this processor can run, the reference first and the widest last.
 std::vector<CCBlitKernelInfo> CCAvailableBlitKernels();
 
+// The kernel CCBitmap::Blit runs from now on (nullptr: the widest); returns the one it ran
+// before. Lets a whole page drawn by the fast kernels be compared with the reference.
+CCBlitKernel CCSetBlitKernel(CCBlitKernel kernel);
+
 #if defined(__x86_64__)
 // The baseline, AVX2 and AVX-512 kernels.
 void CCBlitSse2(const CCBlitJob& job);

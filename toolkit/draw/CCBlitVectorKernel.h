@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 #include "toolkit/draw/CCBlitJob.h"
 
 // The blit's rows on a register of V::kPixels pixels, written once for every instruction set:
 // V wraps one set's intrinsics (see CCBitmapBlitSse2.cpp and CCBitmapBlitAvx2.cpp). Products are
-// taken in 16-bit lanes, whose wrap is the reference's high-byte rule; spans shorter than a
-// register go to the reference.
+// taken in 16-bit lanes, whose wrap is the reference's high-byte rule.
 namespace CCBlitVector
 {
 
@@ -36,6 +38,28 @@ typename V::Reg TintLanes(const CCBlitJob& job)
         return V::Set16x4(job.tint[2], job.tint[1], job.tint[0], 0);
 }
 
+// A row's last pixels, fewer than the main loop takes, go through the register from copies
+// of the row, and only those pixels are copied back; every pixel is blended on its own, so
+// the bytes are those of the reference.
+template <class V, i32 SourcePixelBytes, class Step>
+void RowEnd(u8* d, const u8* s, i32 count, Step&& step)
+{
+    constexpr i32 n = V::kPixels;
+    alignas(64) u8 target[4 * n] = {};
+    alignas(64) u8 source[4 * n + 64] = {};
+    while (count > 0)
+    {
+        const i32 chunk = count < n ? count : n;
+        std::memcpy(target, d, static_cast<std::size_t>(4 * chunk));
+        std::memcpy(source, s, static_cast<std::size_t>(SourcePixelBytes * chunk));
+        step(target, source);
+        std::memcpy(d, target, static_cast<std::size_t>(4 * chunk));
+        d += 4 * chunk;
+        s += SourcePixelBytes * chunk;
+        count -= chunk;
+    }
+}
+
 template <class V, bool Flip>
 void PlainRows32(const CCBlitJob& job)
 {
@@ -44,6 +68,27 @@ void PlainRows32(const CCBlitJob& job)
     const Reg alphaMask = V::Set32(0xFF000000u);
     const Reg zero = V::Zero();
     const Reg ones = V::Set32(0xFFFFFFFFu);
+    const auto step = [&](u8* d, const u8* s) {
+        const Reg src = V::Load(s);
+        const Reg a = V::And(src, alphaMask);
+        const Reg transparent = V::CmpEq32(a, zero);
+        if (V::MoveMask(transparent) == V::kAllMask)
+            return;
+        const Reg dst = V::Load(d);
+        const Reg colour = ToTargetOrder<V, Flip>(src);
+        if (V::MoveMask(V::CmpEq32(a, alphaMask)) == V::kAllMask)
+        {
+            V::Store(d, Merge<V>(dst, colour, zero));
+            return;
+        }
+        const Reg inverse = V::Xor(src, ones);
+        const Reg invLo = V::Broadcast3(V::UnpackLo8(inverse, zero));
+        const Reg invHi = V::Broadcast3(V::UnpackHi8(inverse, zero));
+        const Reg keptLo = V::template Srl16<8>(V::Mul16Lo(V::UnpackLo8(dst, zero), invLo));
+        const Reg keptHi = V::template Srl16<8>(V::Mul16Lo(V::UnpackHi8(dst, zero), invHi));
+        const Reg out = V::Add8(V::PackUs16(keptLo, keptHi), colour);
+        V::Store(d, Merge<V>(dst, out, transparent));
+    };
     u8* row = job.target;
     const u8* sourceRow = job.source;
     for (i32 y = 0; y < job.height; ++y, row += job.targetStep, sourceRow += job.sourceStep)
@@ -52,29 +97,9 @@ void PlainRows32(const CCBlitJob& job)
         const u8* s = sourceRow;
         i32 i = 0;
         for (; i + n <= job.width; i += n, d += 4 * n, s += 4 * n)
-        {
-            const Reg src = V::Load(s);
-            const Reg a = V::And(src, alphaMask);
-            const Reg transparent = V::CmpEq32(a, zero);
-            if (V::MoveMask(transparent) == V::kAllMask)
-                continue;
-            const Reg dst = V::Load(d);
-            const Reg colour = ToTargetOrder<V, Flip>(src);
-            if (V::MoveMask(V::CmpEq32(a, alphaMask)) == V::kAllMask)
-            {
-                V::Store(d, Merge<V>(dst, colour, zero));
-                continue;
-            }
-            const Reg inverse = V::Xor(src, ones);
-            const Reg invLo = V::Broadcast3(V::UnpackLo8(inverse, zero));
-            const Reg invHi = V::Broadcast3(V::UnpackHi8(inverse, zero));
-            const Reg keptLo = V::template Srl16<8>(V::Mul16Lo(V::UnpackLo8(dst, zero), invLo));
-            const Reg keptHi = V::template Srl16<8>(V::Mul16Lo(V::UnpackHi8(dst, zero), invHi));
-            const Reg out = V::Add8(V::PackUs16(keptLo, keptHi), colour);
-            V::Store(d, Merge<V>(dst, out, transparent));
-        }
+            step(d, s);
         if (i < job.width)
-            CCBlitScalarSpan(job, d, s, job.width - i);
+            RowEnd<V, 4>(d, s, job.width - i, step);
     }
 }
 
@@ -89,6 +114,46 @@ void GeneralRows32(const CCBlitJob& job)
     const Reg skipValue = V::Set32(255);
     const Reg tint = TintLanes<V, Flip>(job);
     const Reg fixedWeight = V::Set32(job.weights[255]);
+    const Reg alphaMask = V::Set32(0xFF000000u);
+    const bool transparentSkips = (job.weights[0] & 0xFFFFu) == 255;
+    // Blocks of one source alpha, opaque or transparent, are most blocks; they need no gather.
+    const auto weightOf = [&](Reg src, const u8* s) {
+        if constexpr (SourceAlphaIgnored)
+            return fixedWeight;
+        const Reg a = V::And(src, alphaMask);
+        if (V::MoveMask(V::CmpEq32(a, alphaMask)) == V::kAllMask)
+            return fixedWeight;
+        return V::Gather(job.weights, src, s);
+    };
+    const auto step = [&](u8* d, const u8* s) {
+        const Reg src = V::Load(s);
+        if constexpr (!SourceAlphaIgnored)
+            if (transparentSkips && V::MoveMask(V::CmpEq32(V::And(src, alphaMask), zero)) == V::kAllMask)
+                return;
+        const Reg weight = weightOf(src, s);
+        const Reg skip = V::CmpEq32(V::And(weight, low16), skipValue);
+        if (V::MoveMask(skip) == V::kAllMask)
+            return;
+        const Reg dst = V::Load(d);
+        const Reg colour = ToTargetOrder<V, Flip>(src);
+        const Reg weightLo = V::UnpackLo32(weight, weight);
+        const Reg weightHi = V::UnpackHi32(weight, weight);
+        Reg termLo = V::Mul16Lo(V::UnpackLo8(colour, zero), V::Spread13(weightLo));
+        Reg termHi = V::Mul16Lo(V::UnpackHi8(colour, zero), V::Spread13(weightHi));
+        if constexpr (Tinted)
+        {
+            // (term * tint) >> 8 kept to 16 bits, from the product's two halves.
+            termLo = V::Or(V::template Sll16<8>(V::Mul16Hi(termLo, tint)),
+                           V::template Srl16<8>(V::Mul16Lo(termLo, tint)));
+            termHi = V::Or(V::template Sll16<8>(V::Mul16Hi(termHi, tint)),
+                           V::template Srl16<8>(V::Mul16Lo(termHi, tint)));
+        }
+        const Reg outLo = V::template Srl16<8>(
+            V::Add16(V::Mul16Lo(V::UnpackLo8(dst, zero), V::Spread02(weightLo)), termLo));
+        const Reg outHi = V::template Srl16<8>(
+            V::Add16(V::Mul16Lo(V::UnpackHi8(dst, zero), V::Spread02(weightHi)), termHi));
+        V::Store(d, Merge<V>(dst, V::PackUs16(outLo, outHi), skip));
+    };
     u8* row = job.target;
     const u8* sourceRow = job.source;
     for (i32 y = 0; y < job.height; ++y, row += job.targetStep, sourceRow += job.sourceStep)
@@ -97,34 +162,9 @@ void GeneralRows32(const CCBlitJob& job)
         const u8* s = sourceRow;
         i32 i = 0;
         for (; i + n <= job.width; i += n, d += 4 * n, s += 4 * n)
-        {
-            const Reg src = V::Load(s);
-            const Reg weight = SourceAlphaIgnored ? fixedWeight : V::Gather(job.weights, src, s);
-            const Reg skip = V::CmpEq32(V::And(weight, low16), skipValue);
-            if (V::MoveMask(skip) == V::kAllMask)
-                continue;
-            const Reg dst = V::Load(d);
-            const Reg colour = ToTargetOrder<V, Flip>(src);
-            const Reg weightLo = V::UnpackLo32(weight, weight);
-            const Reg weightHi = V::UnpackHi32(weight, weight);
-            Reg termLo = V::Mul16Lo(V::UnpackLo8(colour, zero), V::Spread13(weightLo));
-            Reg termHi = V::Mul16Lo(V::UnpackHi8(colour, zero), V::Spread13(weightHi));
-            if constexpr (Tinted)
-            {
-                // (term * tint) >> 8 kept to 16 bits, from the product's two halves.
-                termLo = V::Or(V::template Sll16<8>(V::Mul16Hi(termLo, tint)),
-                               V::template Srl16<8>(V::Mul16Lo(termLo, tint)));
-                termHi = V::Or(V::template Sll16<8>(V::Mul16Hi(termHi, tint)),
-                               V::template Srl16<8>(V::Mul16Lo(termHi, tint)));
-            }
-            const Reg outLo = V::template Srl16<8>(
-                V::Add16(V::Mul16Lo(V::UnpackLo8(dst, zero), V::Spread02(weightLo)), termLo));
-            const Reg outHi = V::template Srl16<8>(
-                V::Add16(V::Mul16Lo(V::UnpackHi8(dst, zero), V::Spread02(weightHi)), termHi));
-            V::Store(d, Merge<V>(dst, V::PackUs16(outLo, outHi), skip));
-        }
+            step(d, s);
         if (i < job.width)
-            CCBlitScalarSpan(job, d, s, job.width - i);
+            RowEnd<V, 4>(d, s, job.width - i, step);
     }
 }
 
@@ -137,6 +177,32 @@ void Rows24(const CCBlitJob& job)
     const Reg tint = TintLanes<V, Flip>(job);
     const Reg alpha = V::Set16(job.alpha);
     const Reg inverse = V::Set16(static_cast<u16>(255 - job.alpha));
+    const auto step = [&](u8* d, const u8* s) {
+        const Reg colour = ToTargetOrder<V, Flip>(V::Expand24(s));
+        const Reg dst = V::Load(d);
+        if constexpr (Opaque && !Tinted)
+        {
+            V::Store(d, Merge<V>(dst, colour, zero));
+        }
+        else
+        {
+            Reg lo = V::UnpackLo8(colour, zero);
+            Reg hi = V::UnpackHi8(colour, zero);
+            if constexpr (Tinted)
+            {
+                lo = V::template Srl16<8>(V::Mul16Lo(lo, tint));
+                hi = V::template Srl16<8>(V::Mul16Lo(hi, tint));
+            }
+            if constexpr (!Opaque)
+            {
+                lo = V::template Srl16<8>(
+                    V::Add16(V::Mul16Lo(V::UnpackLo8(dst, zero), inverse), V::Mul16Lo(lo, alpha)));
+                hi = V::template Srl16<8>(
+                    V::Add16(V::Mul16Lo(V::UnpackHi8(dst, zero), inverse), V::Mul16Lo(hi, alpha)));
+            }
+            V::Store(d, Merge<V>(dst, V::PackUs16(lo, hi), zero));
+        }
+    };
     u8* row = job.target;
     const u8* sourceRow = job.source;
     for (i32 y = 0; y < job.height; ++y, row += job.targetStep, sourceRow += job.sourceStep)
@@ -145,34 +211,9 @@ void Rows24(const CCBlitJob& job)
         const u8* s = sourceRow;
         i32 i = 0;
         for (; i + V::kExpand24Span <= job.width; i += n, d += 4 * n, s += 3 * n)
-        {
-            const Reg colour = ToTargetOrder<V, Flip>(V::Expand24(s));
-            const Reg dst = V::Load(d);
-            if constexpr (Opaque && !Tinted)
-            {
-                V::Store(d, Merge<V>(dst, colour, zero));
-            }
-            else
-            {
-                Reg lo = V::UnpackLo8(colour, zero);
-                Reg hi = V::UnpackHi8(colour, zero);
-                if constexpr (Tinted)
-                {
-                    lo = V::template Srl16<8>(V::Mul16Lo(lo, tint));
-                    hi = V::template Srl16<8>(V::Mul16Lo(hi, tint));
-                }
-                if constexpr (!Opaque)
-                {
-                    lo = V::template Srl16<8>(
-                        V::Add16(V::Mul16Lo(V::UnpackLo8(dst, zero), inverse), V::Mul16Lo(lo, alpha)));
-                    hi = V::template Srl16<8>(
-                        V::Add16(V::Mul16Lo(V::UnpackHi8(dst, zero), inverse), V::Mul16Lo(hi, alpha)));
-                }
-                V::Store(d, Merge<V>(dst, V::PackUs16(lo, hi), zero));
-            }
-        }
+            step(d, s);
         if (i < job.width)
-            CCBlitScalarSpan(job, d, s, job.width - i);
+            RowEnd<V, 3>(d, s, job.width - i, step);
     }
 }
 

@@ -70,16 +70,36 @@ void CCDrawContext::FillRectCG(CCColor* colour, const CCRect& rect)
     const f32 opacity = (static_cast<f32>(colour->a) / 255.0f) * (static_cast<f32>(alpha) / 255.0f);
     const f32 keep = 1.0f - opacity;
     const u8 source[3] = {colour->r, colour->g, colour->b};
+    // Each byte depends only on its old value: a table of the 256 outcomes per channel,
+    // worked out by the same expression, pays off once the fill has that many pixels.
+    const auto blend = [&](int k, u32 old) {
+        const f32 v = static_cast<f32>(source[k]) * opacity + static_cast<f32>(old) * keep;
+        return static_cast<u8>(std::min(v + 0.5f, 255.0f));
+    };
+    const i64 pixels = i64{area.Width()} * area.Height();
+    if (pixels < 256)
+    {
+        for (i32 y = area.top; y < area.bottom; ++y)
+        {
+            u8* d = target.ImageRow(static_cast<u32>(y)) + std::size_t{4} * static_cast<u32>(area.left);
+            for (i32 x = area.left; x < area.right; ++x, d += 4)
+                for (int k = 0; k < 3; ++k)
+                    d[k] = blend(k, d[k]);
+        }
+        return;
+    }
+    u8 outcome[3][256];
+    for (int k = 0; k < 3; ++k)
+        for (u32 old = 0; old < 256; ++old)
+            outcome[k][old] = blend(k, old);
     for (i32 y = area.top; y < area.bottom; ++y)
     {
         u8* d = target.ImageRow(static_cast<u32>(y)) + std::size_t{4} * static_cast<u32>(area.left);
         for (i32 x = area.left; x < area.right; ++x, d += 4)
         {
-            for (int k = 0; k < 3; ++k)
-            {
-                const f32 v = static_cast<f32>(source[k]) * opacity + static_cast<f32>(d[k]) * keep;
-                d[k] = static_cast<u8>(std::min(v + 0.5f, 255.0f));
-            }
+            d[0] = outcome[0][d[0]];
+            d[1] = outcome[1][d[1]];
+            d[2] = outcome[2][d[2]];
         }
     }
 }
@@ -128,7 +148,24 @@ void CCDrawContext::BlitToTarget(CCBitmap* bitmap, const CCRect& targetRect, con
 {
     if (!target.valid || !target.pixels || !bitmap->valid || !bitmap->pixels || alpha == 0)
         return;
-    CCBitmap::Blit(&target, bitmap, targetRect, sourcePoint, alpha, tint);
+    const CCRect hidden = covered.Width() > 0 && covered.Height() > 0 && covered.Overlaps(targetRect)
+                              ? covered.Intersect(targetRect)
+                              : CCRect{0, 0, 0, 0};
+    if (hidden.Width() <= 0 || hidden.Height() <= 0)
+    {
+        CCBitmap::Blit(&target, bitmap, targetRect, sourcePoint, alpha, tint);
+        return;
+    }
+    // The bands above and below the hidden part, then its left and right.
+    const CCRect parts[4] = {{targetRect.left, targetRect.top, targetRect.right, hidden.top},
+                             {targetRect.left, hidden.bottom, targetRect.right, targetRect.bottom},
+                             {targetRect.left, hidden.top, hidden.left, hidden.bottom},
+                             {hidden.right, hidden.top, targetRect.right, hidden.bottom}};
+    for (const CCRect& part : parts)
+        if (part.Width() > 0 && part.Height() > 0)
+            CCBitmap::Blit(&target, bitmap, part,
+                           {sourcePoint.x + part.left - targetRect.left, sourcePoint.y + part.top - targetRect.top},
+                           alpha, tint);
 }
 
 void CCDrawContext::DrawStripFrame(CCImageStrip* strip, const CCPoint& dest, u32 frame)

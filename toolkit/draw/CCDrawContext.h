@@ -52,6 +52,23 @@ public:
     void SetAlpha(u8 value) { alpha = value; }
     const u8* GetTint() const { return tint; }
     void SetTint(const u8 value[3]);
+    // Pixels that an opaque image drawn later overwrites whole: bitmaps drawn meanwhile may
+    // leave them out. Byte 3 is never written, so the page comes out the same.
+    // The owner is what will draw the image; it ends the cover before it draws.
+    void SetCovered(const CCRect& rect, const void* owner)
+    {
+        covered = skipsCovered ? rect : CCRect{0, 0, 0, 0};
+        coverOwner = skipsCovered ? owner : nullptr;
+    }
+    const CCRect& GetCovered() const { return covered; }
+    const void* GetCoverOwner() const { return coverOwner; }
+    // Off, every pixel is drawn as if nothing covered it, as the reference for the page's bytes.
+    void SetSkipsCovered(bool skips)
+    {
+        skipsCovered = skips;
+        covered = CCRect{0, 0, 0, 0};
+        coverOwner = nullptr;
+    }
     CCBitmap* GetTarget() { return &target; }
     const CCBitmap* GetTarget() const { return &target; }
 
@@ -64,6 +81,9 @@ private:
     u8 alpha = 255;
     u8 tint[3] = {0, 0, 0};
     CCRect bounds;
+    CCRect covered{0, 0, 0, 0};
+    const void* coverOwner = nullptr;
+    bool skipsCovered = true;
     bool bracketOpen = false;
     std::thread::id bracketThread;
     CCRect bracketClip{0, 0, 0, 0};
