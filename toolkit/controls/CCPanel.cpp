@@ -20,7 +20,8 @@ void CCPanel::DrawControl(CCDrawContext* ctx)
 
 CCRect CCPanel::OpaqueCover() const
 {
-    if (background == nullptr || !background->valid || !background->pixels || background->hasAlpha || overlayBitmap != nullptr)
+    if (background == nullptr || !background->valid || !background->pixels || background->hasAlpha ||
+        overlayBitmap != nullptr)
         return {0, 0, 0, 0};
     const CCRect image{rect.left, rect.top, rect.left + static_cast<i32>(background->width),
                        rect.top + static_cast<i32>(background->height)};

@@ -140,7 +140,8 @@ void CCDrawContext::DrawBitmap(CCBitmap* bitmap, const CCPoint& dest, const CCPo
         return;
 
     BlitToTarget(bitmap,
-                 CCRect{static_cast<i32>(left), static_cast<i32>(top), static_cast<i32>(right), static_cast<i32>(bottom)},
+                 CCRect{static_cast<i32>(left), static_cast<i32>(top), static_cast<i32>(right),
+                        static_cast<i32>(bottom)},
                  CCPoint{static_cast<i32>(sx), static_cast<i32>(sy)});
 }
 
