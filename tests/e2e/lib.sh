@@ -257,3 +257,17 @@ e2e_forget_pid() {
   done
   e2e_pids=("${kept[@]}")
 }
+
+# Starts $RQ5_EDITOR, waits until its 640 x 480 window shows pixels of the page, which only a
+# program that found and deciphered its image archive draws (the header, the page's frame and
+# the footer well of image 200), then closes it with Alt+F4 and waits for a clean exit.
+e2e_editor_shows_its_page_and_closes() {
+  e2e_start_editor
+  local window
+  window=$(e2e_editor_window)
+  e2e_wait_geometry "$window" 640x480
+  e2e_wait_pixels "$window" 5 5 30,32,35 10 200 54,57,62 100 448 19,20,24
+  e2e_activate_window "$window"
+  xdotool key --clearmodifiers alt+F4
+  e2e_wait_editor_exit
+}

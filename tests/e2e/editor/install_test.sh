@@ -19,12 +19,5 @@ grep -q 'TAG+="uaccess"' "$root/lib/udev/rules.d/70-rq5-velvaneth.rules" || e2e_
 
 e2e_start_window_manager
 RQ5_EDITOR="$root/bin/rq5-editor"
-e2e_start_editor
-window=$(e2e_editor_window)
-e2e_wait_geometry "$window" 640x480
-# Pixels of the page: only a program that found its image archive draws them.
-e2e_wait_pixels "$window" 5 5 30,32,35 10 200 54,57,62 100 448 19,20,24
-e2e_activate_window "$window"
-xdotool key --clearmodifiers alt+F4
-e2e_wait_editor_exit
+e2e_editor_shows_its_page_and_closes
 echo "install test passed"
