@@ -183,7 +183,10 @@ e2e_activate_window() {
 e2e_start_program() {
   e2e_private_home
   e2e_probe_out="$e2e_tmp/probe.out"
-  "$@" >"$e2e_probe_out" 2>"$e2e_tmp/probe.log" &
+  # Created here, not by the background child, so a count of its lines right
+  # after the start finds it.
+  : >"$e2e_probe_out"
+  "$@" >>"$e2e_probe_out" 2>"$e2e_tmp/probe.log" &
   e2e_probe_pid=$!
   e2e_pids+=($e2e_probe_pid)
 }

@@ -118,3 +118,13 @@ editor_topmost_button_again=(597 12)
 editor_view_item() {
   echo "$((71 + 100 * $1)) 37"
 }
+
+# Waits until a window is no longer on the screen: a click sent before then may
+# land in it rather than in the window beneath.
+editor_window_gone() {
+  e2e_last_seen=$(xwininfo -id "$1" 2>&1 | grep 'Map State' || true)
+  ! echo "$e2e_last_seen" | grep -q IsViewable
+}
+editor_wait_gone() {
+  e2e_wait_until "window $1 to leave the screen" editor_window_gone "$1"
+}
