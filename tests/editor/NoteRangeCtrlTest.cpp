@@ -6,6 +6,7 @@
 
 #include "device/Rq5Parameters.h"
 #include "editor/CCNoteRangeCtrl.h"
+#include "tests/editor/support/ViewClicks.h"
 #include "tests/editor/support/ViewsFixture.h"
 #include "toolkit/controls/CCTextCtrl.h"
 #include "toolkit/core/CCMouseMsg.h"
@@ -51,16 +52,7 @@ protected:
 
     bool Mouse(u16 code, i32 x, i32 y, i32 dx = 0, i32 dy = 0, u32 id = 0)
     {
-        CCMouseMsg m;
-        m.code = code;
-        m.x = x;
-        m.y = y;
-        m.dx = dx;
-        m.dy = dy;
-        m.screenX = 500 + x;
-        m.screenY = 300 + y;
-        m.id = id;
-        return manager->DispatchMessage(&m);
+        return SendMouseAt(*manager, code, x, y, dx, dy, id);
     }
 
     // Window x of note n on the bar.

@@ -128,3 +128,19 @@ editor_window_gone() {
 editor_wait_gone() {
   e2e_wait_until "window $1 to leave the screen" editor_window_gone "$1"
 }
+
+# Plugs in one emulated device (serial, then name) and waits until the content
+# is enabled and the full read has reached the device's name.
+editor_plug_and_wait_read() {
+  editor_mark
+  editor_command plug "$@"
+  editor_wait_line "^content enabled$"
+  editor_wait_line "^request $1 read 1 8 "
+}
+
+# Clicks item n of the view selector and waits until that view is the one shown.
+editor_show_view() {
+  editor_mark
+  editor_click "$1" $(editor_view_item "$2")
+  editor_wait_line "^view groups $((1 << $2))$"
+}

@@ -6,10 +6,7 @@ source "$(dirname "$0")/editor_lib.sh"
 e2e_start_window_manager
 editor_start
 window=$(editor_wait_ready)
-editor_mark
-editor_command plug RQ5-0001 First
-editor_wait_line "^content enabled$"
-editor_wait_line "^request RQ5-0001 read 1 8 "
+editor_plug_and_wait_read RQ5-0001 First
 
 # The knob's centre on the page; the drag follows the pointer's angle around it.
 cx=177

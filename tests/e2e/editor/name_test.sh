@@ -5,13 +5,8 @@ source "$(dirname "$0")/editor_lib.sh"
 e2e_start_window_manager
 editor_start
 window=$(editor_wait_ready)
-editor_mark
-editor_command plug RQ5-0001 First
-editor_wait_line "^content enabled$"
-editor_wait_line "^request RQ5-0001 read 1 8 "
-editor_mark
-editor_click "$window" $(editor_view_item 5)
-editor_wait_line "^view groups 32$"
+editor_plug_and_wait_read RQ5-0001 First
+editor_show_view "$window" 5
 
 # The field opens over the name's well with a white background; keys typed
 # before it has the focus would go to the page.

@@ -11,10 +11,7 @@ e2e_private_home
 mkdir -p "$HOME/Documents" "$e2e_tmp/saves"
 editor_start
 window=$(editor_wait_ready)
-editor_mark
-editor_command plug RQ5-0001 First
-editor_wait_line "^content enabled$"
-editor_wait_line "^request RQ5-0001 read 1 8 "
+editor_plug_and_wait_read RQ5-0001 First
 
 # The program change knob of column A, dragged from left of its centre to the
 # given point; its angle there sets the value.
