@@ -16,9 +16,20 @@ struct Avx2
     // Expand24 reads 16 bytes at the first pixel and at the fifth.
     static constexpr i32 kExpand24Span = 10;
     static constexpr int kAllMask = -1;
+    static constexpr bool kMaskedLoads = true;
 
     static Reg Load(const u8* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     static void Store(u8* p, Reg x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
+    // Masked-off pixels are neither read nor written, so they may lie past the end of a buffer.
+    static Reg FirstPixels(i32 count)
+    {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    static Reg MaskedLoad(const u8* p, Reg mask)
+    {
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+    }
+    static void MaskedStore(u8* p, Reg mask, Reg x) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, x); }
     static Reg Zero() { return _mm256_setzero_si256(); }
     static Reg Set32(u32 v) { return _mm256_set1_epi32(static_cast<int>(v)); }
     static Reg Set16(u16 v) { return _mm256_set1_epi16(static_cast<short>(v)); }

@@ -17,6 +17,7 @@ struct Sse2
     // Expand24 reads one byte past its four pixels.
     static constexpr i32 kExpand24Span = 5;
     static constexpr int kAllMask = 0xFFFF;
+    static constexpr bool kMaskedLoads = false;
 
     static Reg Load(const u8* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void Store(u8* p, Reg x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }

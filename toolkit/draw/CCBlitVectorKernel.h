@@ -40,22 +40,53 @@ typename V::Reg TintLanes(const CCBlitJob& job)
 
 // A row's last pixels, fewer than the main loop takes, go through the register from copies
 // of the row, and only those pixels are copied back; every pixel is blended on its own, so
-// the bytes are those of the reference.
+// the bytes are those of the reference. Where the instruction set has masked loads, each copy
+// is one whole-register store, which the step's loads take straight from the store buffer;
+// piecewise copies stall it, and small blits end nearly every row. sourceBefore is how many
+// source bytes of the row lie before s and may be read.
 template <class V, i32 SourcePixelBytes, class Step>
-void RowEnd(u8* d, const u8* s, i32 count, Step&& step)
+void RowEnd(u8* d, const u8* s, i32 count, std::ptrdiff_t sourceBefore, Step&& step)
 {
     constexpr i32 n = V::kPixels;
-    alignas(64) u8 target[4 * n] = {};
-    alignas(64) u8 source[4 * n + 64] = {};
+    constexpr i32 registerBytes = 4 * n;
+    alignas(64) u8 target[registerBytes] = {};
+    alignas(64) u8 source[registerBytes + 64] = {};
     while (count > 0)
     {
         const i32 chunk = count < n ? count : n;
-        std::memcpy(target, d, static_cast<std::size_t>(4 * chunk));
-        std::memcpy(source, s, static_cast<std::size_t>(SourcePixelBytes * chunk));
-        step(target, source);
-        std::memcpy(d, target, static_cast<std::size_t>(4 * chunk));
+        const i32 sourceBytes = SourcePixelBytes * chunk;
+        if constexpr (V::kMaskedLoads)
+        {
+            const typename V::Reg mask = V::FirstPixels(chunk);
+            V::Store(target, V::MaskedLoad(d, mask));
+            const u8* from = source;
+            if constexpr (SourcePixelBytes == 4)
+            {
+                V::Store(source, V::MaskedLoad(s, mask));
+            }
+            else if (sourceBefore + sourceBytes >= registerBytes)
+            {
+                // The register that ends with the chunk's last byte lies inside the row.
+                V::Store(source, V::Load(s + sourceBytes - registerBytes));
+                from = source + registerBytes - sourceBytes;
+            }
+            else
+            {
+                std::memcpy(source, s, static_cast<std::size_t>(sourceBytes));
+            }
+            step(target, from);
+            V::MaskedStore(d, mask, V::Load(target));
+        }
+        else
+        {
+            std::memcpy(target, d, static_cast<std::size_t>(4 * chunk));
+            std::memcpy(source, s, static_cast<std::size_t>(sourceBytes));
+            step(target, source);
+            std::memcpy(d, target, static_cast<std::size_t>(4 * chunk));
+        }
         d += 4 * chunk;
-        s += SourcePixelBytes * chunk;
+        s += sourceBytes;
+        sourceBefore += sourceBytes;
         count -= chunk;
     }
 }
@@ -99,7 +130,7 @@ void PlainRows32(const CCBlitJob& job)
         for (; i + n <= job.width; i += n, d += 4 * n, s += 4 * n)
             step(d, s);
         if (i < job.width)
-            RowEnd<V, 4>(d, s, job.width - i, step);
+            RowEnd<V, 4>(d, s, job.width - i, s - sourceRow, step);
     }
 }
 
@@ -164,7 +195,7 @@ void GeneralRows32(const CCBlitJob& job)
         for (; i + n <= job.width; i += n, d += 4 * n, s += 4 * n)
             step(d, s);
         if (i < job.width)
-            RowEnd<V, 4>(d, s, job.width - i, step);
+            RowEnd<V, 4>(d, s, job.width - i, s - sourceRow, step);
     }
 }
 
@@ -213,7 +244,7 @@ void Rows24(const CCBlitJob& job)
         for (; i + V::kExpand24Span <= job.width; i += n, d += 4 * n, s += 3 * n)
             step(d, s);
         if (i < job.width)
-            RowEnd<V, 3>(d, s, job.width - i, step);
+            RowEnd<V, 3>(d, s, job.width - i, s - sourceRow, step);
     }
 }
 
