@@ -66,10 +66,10 @@ std::chrono::duration<double> FirstPaintWatcher::Measure(const std::vector<std::
 {
     Display* display = connection.Get();
     XErrorTrap trap(display);
-    // Events about the windows of earlier launches.
+    // Drops what is still queued about the windows of earlier launches.
     XSync(display, True);
-    // Watched from their creation, so that no drawing after the map can come
-    // before the watch; every window of the root is the server's top-level one.
+    // Every new child of the root is watched from its creation, so that no drawing
+    // after its map can come before the watch.
     std::map<Window, std::unique_ptr<XDamageWatch>> created;
     Window target = None;
     bool unmarkedSeen = false;
@@ -102,7 +102,7 @@ std::chrono::duration<double> FirstPaintWatcher::Measure(const std::vector<std::
             else if (event.type == MapNotify && event.xmap.event == root && target == None)
             {
                 if (created.count(event.xmap.window) != 0 &&
-                    IsPaintedWindow(event.xmap.window, process.Pid(), unmarkedSeen))
+                    IsProgramWindow(event.xmap.window, process.Pid(), unmarkedSeen))
                     target = event.xmap.window;
             }
             else if (event.type == damageEventBase + XDamageNotify)
@@ -119,7 +119,7 @@ std::chrono::duration<double> FirstPaintWatcher::Measure(const std::vector<std::
     }
 }
 
-bool FirstPaintWatcher::IsPaintedWindow(Window window, pid_t pid, bool& unmarkedSeen) const
+bool FirstPaintWatcher::IsProgramWindow(Window window, pid_t pid, bool& unmarkedSeen) const
 {
     Atom type = None;
     int format = 0;

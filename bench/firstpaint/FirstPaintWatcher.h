@@ -25,7 +25,8 @@ public:
                                           std::chrono::seconds deadline = std::chrono::seconds(30));
 
 private:
-    bool IsPaintedWindow(Window window, pid_t pid, bool& unmarkedSeen) const;
+    // Its _NET_WM_PID is the program's, or it is the first window mapped without one.
+    bool IsProgramWindow(Window window, pid_t pid, bool& unmarkedSeen) const;
 
     XConnection connection;
     Window root = None;

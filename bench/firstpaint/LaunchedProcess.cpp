@@ -1,5 +1,6 @@
 #include "LaunchedProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -11,7 +12,7 @@
 
 namespace
 {
-// A program asked to quit saves nothing here; one that takes longer is stuck.
+// Far above what quitting takes the programs measured; one still running then is stuck.
 constexpr std::chrono::seconds kQuitGrace{10};
 }
 
@@ -41,10 +42,14 @@ LaunchedProcess::~LaunchedProcess()
 
 bool LaunchedProcess::WaitForEnd(std::chrono::milliseconds deadline) const
 {
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + deadline;
     pollfd watched{ended.Get(), POLLIN, 0};
     int ready;
     do
-        ready = ::poll(&watched, 1, static_cast<int>(deadline.count()));
-    while (ready < 0 && errno == EINTR);
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(giveUp - Clock::now());
+        ready = ::poll(&watched, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    } while (ready < 0 && errno == EINTR);
     return ready > 0;
 }
