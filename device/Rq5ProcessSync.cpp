@@ -219,9 +219,7 @@ void Rq5Process::SendParameter(u32 id)
 
 void Rq5Process::ReadAllFromDevice()
 {
-    std::optional<CCUpdateBracket> bracket;
-    if (editor != nullptr)
-        bracket.emplace(editor);
+    CCUpdateBracket bracket(editor);
 
     if (connected)
     {
@@ -369,14 +367,11 @@ void Rq5Process::RefreshDeviceMenu()
 void Rq5Process::OnConnectionChanged()
 {
     std::unique_lock<CCMutex> pageLock;
-    std::optional<CCUpdateBracket> bracket;
     if (editor != nullptr)
-    {
         pageLock = std::unique_lock<CCMutex>(editor->mutex);
-        bracket.emplace(editor);
-        if (!connected)
-            ReleaseDrag(*editor);
-    }
+    CCUpdateBracket bracket(editor);
+    if (editor != nullptr && !connected)
+        ReleaseDrag(*editor);
 
     if (HasPage(host))
     {
@@ -393,9 +388,7 @@ void Rq5Process::OnConnectionChanged()
             CCCursor::Show();
         if (CCPanel* content = host->ContentPanel())
         {
-            std::optional<CCUpdateBracket> contentBracket;
-            if (pageManager != nullptr)
-                contentBracket.emplace(pageManager);
+            CCUpdateBracket contentBracket(pageManager);
             content->EnableLeaves(connected != 0, 0);
         }
     }

@@ -184,9 +184,7 @@ void CBackPage::UpdateZoneEnables(u8 c, u8 r, u8 offset)
     PARAMETER_TABLE* table = GetParameterTable();
     if (table == nullptr)
         return;
-    CCPageManager* manager = GetManager();
-    if (manager != nullptr)
-        manager->BeginUpdate();
+    CCUpdateBracket bracket(GetManager());
 
     auto secondRangeRule = [table](CCPageObject* row, u32 base, bool rowOn) {
         if (CCPageObject* range = row->FindChild(base + ZONE_NOTE_RANGE_2, false))
@@ -225,9 +223,6 @@ void CBackPage::UpdateZoneEnables(u8 c, u8 r, u8 offset)
     {
         update(c, r, false, offset);
     }
-
-    if (manager != nullptr)
-        manager->EndUpdate();
 }
 
 void CBackPage::UpdateZoneModeEnables(CCPageObject* rowPanel, u32 base, bool rowOn)

@@ -135,12 +135,8 @@ void CBackPage::UpdateControllerEnables()
     PARAMETER_TABLE* table = GetParameterTable();
     if (table == nullptr)
         return;
-    CCPageManager* manager = GetManager();
-    if (manager != nullptr)
-        manager->BeginUpdate();
+    CCUpdateBracket bracket(GetManager());
     for (u32 k = 0; k < PARAM_CONFIG_COUNT; ++k)
         if (CCPageObject* menu = FindChild(PARAM_CC_NUMBER + k, true))
             menu->SetEnabled(table->GetValue(PARAM_CC_ENABLE + k) > 0.5f, 0);
-    if (manager != nullptr)
-        manager->EndUpdate();
 }

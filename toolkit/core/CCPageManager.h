@@ -53,11 +53,20 @@ public:
 };
 
 // Keeps an update bracket open for its lifetime, so that no exception leaves one open.
+// Without a manager (a page not yet placed) there is nothing to bracket.
 class CCUpdateBracket
 {
 public:
-    explicit CCUpdateBracket(CCPageManager* manager) : manager(manager) { manager->BeginUpdate(); }
-    ~CCUpdateBracket() { manager->EndUpdate(); }
+    explicit CCUpdateBracket(CCPageManager* manager) : manager(manager)
+    {
+        if (manager != nullptr)
+            manager->BeginUpdate();
+    }
+    ~CCUpdateBracket()
+    {
+        if (manager != nullptr)
+            manager->EndUpdate();
+    }
     CCUpdateBracket(const CCUpdateBracket&) = delete;
     CCUpdateBracket& operator=(const CCUpdateBracket&) = delete;
 
