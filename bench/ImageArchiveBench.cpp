@@ -91,7 +91,8 @@ private:
     EVP_CIPHER_CTX* ctx = nullptr;
 };
 
-// Deciphering the page background's size, key schedule included, against OpenSSL on as many bytes.
+// The page background's size, key schedule included, deciphered as the editor does it (the
+// resource-data hook, which splits so large a blob over threads), against OpenSSL on as many bytes.
 void DecipherBackgroundVsOpenSsl(benchmark::State& state)
 {
     std::vector<u32> ours(640 * 480);
@@ -103,10 +104,23 @@ void DecipherBackgroundVsOpenSsl(benchmark::State& state)
         return;
     }
     const u32 bytes = u32(ours.size() * 4);
+    const bool editorPath = state.range(0) == 0;
     MeasureAgainstPeer(
-        state, 1.0, 1, [&] { benchmark::DoNotOptimize(DecipherResourceData(0, 200, ours.data(), bytes)); },
+        state, 1.0, 1,
+        [&] {
+            benchmark::DoNotOptimize(editorPath ? DecipherResourceData(0, 200, ours.data(), bytes)
+                                                : DecipherResourceDataOn(1, 0, 200, ours.data(), bytes));
+        },
         [&] { openssl.Decrypt(reinterpret_cast<u8*>(theirs.data()), int(bytes)); });
+    state.counters["threads"] = editorPath ? ResourceDecipherThreads(bytes) : 1;
     state.SetBytesProcessed(i64(state.iterations()) * i64(bytes));
 }
-BENCHMARK(DecipherBackgroundVsOpenSsl)->UseManualTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+// 0: the editor's path (as many threads as the hook takes); 1: one thread, core for core with OpenSSL.
+BENCHMARK(DecipherBackgroundVsOpenSsl)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 } // namespace

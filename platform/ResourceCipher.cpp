@@ -1,7 +1,11 @@
 #include "platform/ResourceCipher.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/ResourceCipherMaterial.h"
 
@@ -55,6 +59,56 @@ void DecipherInterleaved(const ResourceCipherState& st, u8* bytes, u32& chainL, 
     chainL = cipherL[kInterleaved - 1];
     chainR = cipherR[kInterleaved - 1];
 }
+
+// Deciphers count blocks in place, chaining from the cipher block that came before them.
+void DecipherRange(const ResourceCipherState& st, u8* bytes, u32 count, u32 chainL, u32 chainR)
+{
+    u32 b = 0;
+    for (; b + kInterleaved <= count; b += kInterleaved, bytes += 8 * kInterleaved)
+        DecipherInterleaved(st, bytes, chainL, chainR);
+    for (; b < count; ++b, bytes += 8)
+    {
+        const u32 cipherL = LoadLE(bytes), cipherR = LoadLE(bytes + 4);
+        u32 l = cipherL, r = cipherR;
+        ResourceDecipherBlock(st, &l, &r);
+        StoreLE(bytes, l ^ chainL);
+        StoreLE(bytes + 4, r ^ chainR);
+        chainL = cipherL;
+        chainR = cipherR;
+    }
+}
+
+// Joins every thread it started, however the scope is left.
+class JoiningThreads
+{
+public:
+    explicit JoiningThreads(u32 capacity) { threads.reserve(capacity); }
+    ~JoiningThreads()
+    {
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    JoiningThreads(const JoiningThreads&) = delete;
+    JoiningThreads& operator=(const JoiningThreads&) = delete;
+
+    // False when the system has no thread to give; the caller then does the work itself.
+    template <class Work>
+    bool Start(Work work)
+    {
+        try
+        {
+            threads.emplace_back(std::move(work));
+            return true;
+        }
+        catch (const std::system_error&)
+        {
+            return false;
+        }
+    }
+
+private:
+    std::vector<std::thread> threads;
+};
 
 std::unique_ptr<ResourceCipherState> StateForBlob(u32 archiveIndex, u32 resourceId)
 {
@@ -128,28 +182,50 @@ void ResourceCipherBlobKey(u32 archiveIndex, u32 resourceId, u8 key[16])
         key[i] = block[i] ^ u8(resourceId >> (8 * kResourceCipherKeyPattern[i]));
 }
 
-u32 DecipherResourceData(u32 archiveIndex, u32 resourceId, u32* data, u32 size)
+u32 ResourceDecipherThreads(u32 size)
+{
+    const u32 cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxDecipherThreads);
+    return std::clamp(size / kDecipherBytesPerThread, 1u, cores);
+}
+
+u32 DecipherResourceDataOn(u32 threads, u32 archiveIndex, u32 resourceId, u32* data, u32 size)
 {
     const u32 blocks = size / 8;
     if (blocks == 0)
         return 0;
     const auto state = StateForBlob(archiveIndex, resourceId);
     u8* bytes = reinterpret_cast<u8*>(data);
-    u32 chainL = 0, chainR = 0;
-    u32 b = 0;
-    for (; b + kInterleaved <= blocks; b += kInterleaved, bytes += 8 * kInterleaved)
-        DecipherInterleaved(*state, bytes, chainL, chainR);
-    for (; b < blocks; ++b, bytes += 8)
+    const u32 ranges = std::clamp(threads, 1u, std::min(blocks, kMaxDecipherThreads));
+    // Whole interleaved groups per range, so only the last range has a short tail.
+    const u32 perRange = (blocks + ranges - 1) / ranges + kInterleaved - 1;
+    const u32 rangeBlocks = perRange - perRange % kInterleaved;
+    // Each range chains from the cipher block before it, which the range before
+    // overwrites: every chaining value is read before any range starts.
+    u32 first[kMaxDecipherThreads], chainL[kMaxDecipherThreads], chainR[kMaxDecipherThreads];
+    u32 used = 0;
+    for (u32 b = 0; b < blocks; b += rangeBlocks, ++used)
     {
-        const u32 cipherL = LoadLE(bytes), cipherR = LoadLE(bytes + 4);
-        u32 l = cipherL, r = cipherR;
-        ResourceDecipherBlock(*state, &l, &r);
-        StoreLE(bytes, l ^ chainL);
-        StoreLE(bytes + 4, r ^ chainR);
-        chainL = cipherL;
-        chainR = cipherR;
+        first[used] = b;
+        chainL[used] = b == 0 ? 0 : LoadLE(bytes + 8 * u64(b) - 8);
+        chainR[used] = b == 0 ? 0 : LoadLE(bytes + 8 * u64(b) - 4);
     }
-    return LoadLE(bytes - 4);
+    auto decipherRange = [&](u32 k) {
+        const u32 count = std::min(rangeBlocks, blocks - first[k]);
+        DecipherRange(*state, bytes + 8 * u64(first[k]), count, chainL[k], chainR[k]);
+    };
+    {
+        JoiningThreads helpers(used - 1);
+        for (u32 k = 1; k < used; ++k)
+            if (!helpers.Start([&decipherRange, k] { decipherRange(k); }))
+                decipherRange(k);
+        decipherRange(0);
+    }
+    return LoadLE(bytes + 8 * u64(blocks) - 4);
+}
+
+u32 DecipherResourceData(u32 archiveIndex, u32 resourceId, u32* data, u32 size)
+{
+    return DecipherResourceDataOn(ResourceDecipherThreads(size), archiveIndex, resourceId, data, size);
 }
 
 void EncipherResourceData(u32 archiveIndex, u32 resourceId, u8* bytes, u64 size)

@@ -23,5 +23,18 @@ void ResourceCipherBlobKey(u32 archiveIndex, u32 resourceId, u8 key[16]);
 // last word written, or 0 when there is no whole block.
 u32 DecipherResourceData(u32 archiveIndex, u32 resourceId, u32* data, u32 size);
 
+// CBC decryption of separate block ranges is independent, so a large blob is split over
+// several threads. Starting one costs about as much as deciphering 32 KB, and more than
+// four gain nothing measurable on a page's largest blobs.
+constexpr u32 kDecipherBytesPerThread = 64u << 10;
+constexpr u32 kMaxDecipherThreads = 4;
+
+// The threads DecipherResourceData takes for a blob of size bytes.
+u32 ResourceDecipherThreads(u32 size);
+
+// DecipherResourceData split over the given number of threads (clamped to 1 ... the
+// cap and to one per block): the same bytes and result for every count.
+u32 DecipherResourceDataOn(u32 threads, u32 archiveIndex, u32 resourceId, u32* data, u32 size);
+
 // The packer's inverse of DecipherResourceData.
 void EncipherResourceData(u32 archiveIndex, u32 resourceId, u8* data, u64 size);

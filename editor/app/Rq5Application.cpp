@@ -6,8 +6,10 @@
 #include "editor/app/ToolkitBackends.h"
 #include "platform/ResourceCipher.h"
 #include "toolkit/core/CCHooks.h"
+#include "toolkit/core/CCResourceFolder.h"
 #include "toolkit/core/CCStringRegistry.h"
 #include "toolkit/core/CCToolkit.h"
+#include "toolkit/draw/CCArchivePrefetch.h"
 #include "toolkit/draw/CCBitmapCache.h"
 
 namespace
@@ -30,14 +32,21 @@ void Rq5Application::initialise(const juce::String&)
     CCStringRegistry::Set(CCSTR_ALERT_ICON, "firmware.png");
     CCStringRegistry::Set(CCSTR_BUNDLE_ID, "com.QuobraLimited.Rq5");
     CCStringRegistry::Set(CCSTR_IMAGE_ARCHIVE, "Rq5.dat");
+    // The archive is read and deciphered while the window is set up; the page takes its
+    // images from there, and what it did not take is freed once it is built.
+    imagePrefetch = std::make_unique<CCArchivePrefetch>(CCGetResourceFolder(),
+                                                        CCStringRegistry::Get(CCSTR_IMAGE_ARCHIVE), 0,
+                                                        CCGetResourceDataHook());
     backends = std::make_unique<ToolkitBackends>();
     quitSignals = std::make_unique<QuitSignals>([this] { systemRequestedQuit(); });
     mainWindow = std::make_unique<MainWindow>(getApplicationName(), *backends);
+    imagePrefetch.reset();
 }
 
 void Rq5Application::shutdown()
 {
     stopTimer();
+    imagePrefetch.reset();
     mainWindow.reset();
     backends.reset();
     quitSignals.reset();

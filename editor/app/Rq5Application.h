@@ -6,6 +6,7 @@
 
 #include "editor/app/DeferredQuit.h"
 
+class CCArchivePrefetch;
 class MainComponent;
 class QuitSignals;
 class ToolkitBackends;
@@ -34,6 +35,8 @@ public:
 private:
     void timerCallback() override;
 
+    // Lives from the start of initialise until the page is built.
+    std::unique_ptr<CCArchivePrefetch> imagePrefetch;
     std::unique_ptr<ToolkitBackends> backends;
     std::unique_ptr<QuitSignals> quitSignals;
     DeferredQuit deferredQuit;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ResourceCipher.h"
@@ -17,14 +19,16 @@ namespace
 std::vector<u32> Words(const std::vector<u8>& bytes)
 {
     std::vector<u32> w((bytes.size() + 3) / 4);
-    std::memcpy(w.data(), bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(w.data(), bytes.data(), bytes.size());
     return w;
 }
 
 std::vector<u8> Bytes(const std::vector<u32>& words, size_t size)
 {
     std::vector<u8> b(size);
-    std::memcpy(b.data(), words.data(), size);
+    if (size > 0)
+        std::memcpy(b.data(), words.data(), size);
     return b;
 }
 
@@ -65,6 +69,14 @@ std::vector<u8> EncipherWithOpenSsl(const u8 key[16], std::vector<u8> plain)
     for (size_t i = 0; i + 4 <= c.size(); i += 4)
         std::swap(c[i], c[i + 3]), std::swap(c[i + 1], c[i + 2]);
     return c;
+}
+
+std::vector<u8> RandomBytes(std::mt19937& rng, size_t size)
+{
+    std::vector<u8> bytes(size);
+    for (auto& b : bytes)
+        b = u8(rng());
+    return bytes;
 }
 } // namespace
 
@@ -149,4 +161,63 @@ TEST(ResourceCipher, KeyDependsOnBothLowIdBytesAndOnTheArchive)
     EXPECT_NE(Decipher(1, 0x0102, blob), base);
     EXPECT_EQ(Decipher(1, 0x0102, blob), Decipher(2, 0x0102, blob));
     EXPECT_EQ(Decipher(0, 0x0102, blob), Decipher(0, 0xFF0102, blob));
+}
+
+TEST(ResourceCipher, EveryThreadCountDeciphersTheSameBytesAsOneThread)
+{
+    constexpr u32 kPerThread = kDecipherBytesPerThread;
+    // Below, at and around the sizes where the hook takes one more thread, tails of
+    // every length, and counts of blocks that do not split evenly.
+    const u32 sizes[] = {0,
+                         5,
+                         8,
+                         13,
+                         64,
+                         71,
+                         8 * 8 * 3 + 8,
+                         1000,
+                         kPerThread - 8,
+                         kPerThread - 1,
+                         kPerThread,
+                         kPerThread + 3,
+                         2 * kPerThread - 1,
+                         2 * kPerThread,
+                         2 * kPerThread + 8,
+                         3 * kPerThread + 5,
+                         4 * kPerThread,
+                         kMaxDecipherThreads * kPerThread * 3 + 7,
+                         640 * 480 * 4 + 54};
+    std::mt19937 rng(20261214);
+    for (u32 size : sizes)
+    {
+        const u32 id = 128 + size % 97;
+        const std::vector<u8> plain = RandomBytes(rng, size);
+        std::vector<u8> enciphered = plain;
+        EncipherResourceData(0, id, enciphered.data(), enciphered.size());
+
+        auto serialWords = Words(enciphered);
+        const u32 serialLast = DecipherResourceDataOn(1, 0, id, serialWords.data(), size);
+        ASSERT_EQ(Bytes(serialWords, size), plain) << size;
+
+        auto hookWords = Words(enciphered);
+        EXPECT_EQ(DecipherResourceData(0, id, hookWords.data(), size), serialLast) << size;
+        EXPECT_EQ(Bytes(hookWords, size), plain) << size;
+
+        for (u32 threads = 0; threads <= kMaxDecipherThreads + 2; ++threads)
+        {
+            auto words = Words(enciphered);
+            EXPECT_EQ(DecipherResourceDataOn(threads, 0, id, words.data(), size), serialLast)
+                << size << " bytes on " << threads << " threads";
+            EXPECT_EQ(Bytes(words, size), plain) << size << " bytes on " << threads << " threads";
+        }
+    }
+}
+
+TEST(ResourceCipher, SmallBlobsStayOnTheCallingThreadAndLargeOnesTakeAtMostTheCap)
+{
+    EXPECT_EQ(ResourceDecipherThreads(0), 1u);
+    EXPECT_EQ(ResourceDecipherThreads(2 * kDecipherBytesPerThread - 1), 1u);
+    const u32 cores = std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_EQ(ResourceDecipherThreads(2 * kDecipherBytesPerThread), std::min(2u, std::min(cores, kMaxDecipherThreads)));
+    EXPECT_EQ(ResourceDecipherThreads(64u << 20), std::min(cores, kMaxDecipherThreads));
 }

@@ -1,69 +1,26 @@
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstring>
-#include <new>
+#include <memory>
 #include <string>
 
+#include "toolkit/draw/CCArchivePrefetch.h"
 #include "toolkit/draw/CCBitmap.h"
 #include "toolkit/core/CCHooks.h"
+#include "toolkit/draw/CCImageArchiveFile.h"
 #include "toolkit/draw/CCImageStrip.h"
 #include "toolkit/core/CCResourceFolder.h"
 #include "toolkit/core/CCStringRegistry.h"
 
 namespace
 {
-constexpr u32 kMaxEntries = 4095;
 constexpr size_t kMaxFileName = 255;
-// Far above any image of the page (the largest is 1.2 MB); a bigger entry is damage.
-constexpr u64 kMaxBlobSize = 64u << 20;
 // The header fields read reach up to byte 30.
 constexpr u64 kHeaderSize = 30;
 
-class ReadOnlyFile
-{
-public:
-    explicit ReadOnlyFile(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~ReadOnlyFile()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    bool IsOpen() const { return fd >= 0; }
-    u64 Size() const
-    {
-        struct stat st = {};
-        return fstat(fd, &st) == 0 && st.st_size > 0 ? u64(st.st_size) : 0;
-    }
-    // A read that does not deliver every byte counts as an error.
-    bool ReadAt(u64 offset, u8* buffer, u64 count) const
-    {
-        while (count > 0)
-        {
-            const ssize_t n = pread(fd, buffer, count, off_t(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            buffer += n;
-            offset += u64(n);
-            count -= u64(n);
-        }
-        return true;
-    }
-
-private:
-    int fd;
-};
-
 u32 BE32(const u8* p) { return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[2]) << 8 | u32(p[3]); }
 u16 BE16(const u8* p) { return u16(p[0] << 8 | p[1]); }
-u64 BE64(const u8* p) { return u64(BE32(p)) << 32 | BE32(p + 4); }
 
 bool IsRegularFile(const std::string& path)
 {
@@ -137,35 +94,21 @@ void CCBitmap::ReadFromArchive(const char* resourceFolder, const char* fileName,
         return;
     *fileExists = true;
 
-    ReadOnlyFile file(path);
-    if (!file.IsOpen())
-        return;
-    const u64 fileSize = file.Size();
-    u8 countBytes[4];
-    if (!file.ReadAt(0, countBytes, 4))
-        return;
-    const u32 count = BE32(countBytes);
-    if (count == 0 || count > kMaxEntries)
-        return;
-    std::unique_ptr<u8[]> index(new u8[16 * size_t(count)]);
-    if (!file.ReadAt(4, index.get(), 16 * u64(count)))
-        return;
-    const u8* entry = nullptr;
-    for (u32 i = 0; i < count && !entry; ++i)
-        if (BE32(index.get() + 16 * i) == id)
-            entry = index.get() + 16 * i;
-    if (!entry)
-        return;
-    const u64 offset = BE32(entry + 4);
-    const u64 size = BE64(entry + 8);
-    if (size == 0 || size > kMaxBlobSize || offset > fileSize || size > fileSize - offset)
-        return;
-
-    std::unique_ptr<u8[]> blob(new (std::nothrow) u8[size]);
-    if (!blob || !file.ReadAt(offset, blob.get(), size))
-        return;
-    if (const ResourceDataHook hook = CCGetResourceDataHook())
-        hook(archiveIndex, id, reinterpret_cast<u32*>(blob.get()), u32(size));
+    const ResourceDataHook hook = CCGetResourceDataHook();
+    u64 size = 0;
+    std::unique_ptr<u8[]> blob = CCTakePrefetchedBlob(path, archiveIndex, id, hook, &size);
+    if (!blob)
+    {
+        const CCImageArchiveFile archive(path);
+        const u32 entry = archive.FindEntry(id);
+        if (entry == archive.EntryCount())
+            return;
+        blob = archive.ReadBlob(entry, &size);
+        if (!blob)
+            return;
+        if (hook)
+            hook(archiveIndex, id, reinterpret_cast<u32*>(blob.get()), u32(size));
+    }
 
     if (size < kHeaderSize)
         return;
