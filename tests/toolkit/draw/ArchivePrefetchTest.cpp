@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../support/ArchiveBytes.h"
+#include "../support/ArchiveFolder.h"
 #include "platform/ResourceCipher.h"
 #include "toolkit/core/CCHooks.h"
-#include "toolkit/core/CCResourceFolder.h"
-#include "toolkit/core/CCStringRegistry.h"
-#include "toolkit/core/CCToolkit.h"
 #include "toolkit/draw/CCArchivePrefetch.h"
 #include "toolkit/draw/CCBitmap.h"
 
@@ -82,36 +76,13 @@ std::vector<Entry> PageLikeEntries()
 class ArchivePrefetch : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CCStringRegistry::Set(CCSTR_BUNDLE_ID, "rq5");
-        CCStringRegistry::Set(CCSTR_IMAGE_ARCHIVE, "Rq5.dat");
-        archiveName = CCStringRegistry::Get(CCSTR_IMAGE_ARCHIVE);
-        char pattern[] = "/tmp/rq5-prefetch-XXXXXX";
-        folder = mkdtemp(pattern);
-        CCSetResourceFolder(folder);
-        CCSetHook(CCHOOK_RESOURCE_DATA, &CountingDecipher);
-        hookCalls = 0;
-        CCInitToolkit();
-    }
-    void TearDown() override
-    {
-        CCExitToolkit();
-        CCSetHook(CCHOOK_RESOURCE_DATA, static_cast<ResourceDataHook>(nullptr));
-        Remove();
-        rmdir(folder.c_str());
-        CCSetResourceFolder("");
-    }
-    void Write(const Bytes& bytes)
-    {
-        std::ofstream(Path(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    void Remove() { std::remove(Path().c_str()); }
-    std::string Path() const { return folder + "/" + archiveName; }
+    void SetUp() override { hookCalls = 0; }
+    void Write(const Bytes& bytes) { archive.Write(bytes); }
+    void Remove() { archive.Remove(); }
 
-    std::string folder;
-    std::string archiveName;
+    ArchiveFolder archive{&CountingDecipher};
+    const std::string& folder = archive.folder;
+    const std::string& archiveName = archive.archiveName;
 };
 } // namespace
 

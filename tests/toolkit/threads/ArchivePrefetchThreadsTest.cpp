@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../support/ArchiveBytes.h"
+#include "../support/ArchiveFolder.h"
 #include "platform/ResourceCipher.h"
 #include "toolkit/core/CCHooks.h"
-#include "toolkit/core/CCResourceFolder.h"
-#include "toolkit/core/CCStringRegistry.h"
-#include "toolkit/core/CCToolkit.h"
 #include "toolkit/draw/CCArchivePrefetch.h"
 #include "toolkit/draw/CCBitmap.h"
 
@@ -40,33 +34,15 @@ class ArchivePrefetchThreads : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CCStringRegistry::Set(CCSTR_BUNDLE_ID, "rq5");
-        CCStringRegistry::Set(CCSTR_IMAGE_ARCHIVE, "Rq5.dat");
-        archiveName = CCStringRegistry::Get(CCSTR_IMAGE_ARCHIVE);
-        char pattern[] = "/tmp/rq5-prefetch-XXXXXX";
-        folder = mkdtemp(pattern);
-        CCSetResourceFolder(folder);
-        CCSetHook(CCHOOK_RESOURCE_DATA, &DecipherResourceData);
-        CCInitToolkit();
-        const Bytes archive = Archive({Enciphered(128, Blob(3, 2, 24)), Enciphered(129, Blob(300, 200, 24)),
-                                       Enciphered(130, Blob(640, 480, 32)), Enciphered(131, Blob(40, 30, 32))});
-        std::ofstream(Path(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(archive.data()), std::streamsize(archive.size()));
+        archive.Write(Archive({Enciphered(128, Blob(3, 2, 24)), Enciphered(129, Blob(300, 200, 24)),
+                               Enciphered(130, Blob(640, 480, 32)), Enciphered(131, Blob(40, 30, 32))}));
         for (u32 id : kIds)
             read.push_back(Pixels(id));
     }
-    void TearDown() override
-    {
-        CCExitToolkit();
-        CCSetHook(CCHOOK_RESOURCE_DATA, static_cast<ResourceDataHook>(nullptr));
-        std::remove(Path().c_str());
-        rmdir(folder.c_str());
-        CCSetResourceFolder("");
-    }
-    std::string Path() const { return folder + "/" + archiveName; }
 
-    std::string folder;
-    std::string archiveName;
+    ArchiveFolder archive{&DecipherResourceData};
+    const std::string& folder = archive.folder;
+    const std::string& archiveName = archive.archiveName;
     std::vector<Bytes> read;
 };
 } // namespace
