@@ -91,11 +91,31 @@ void RowEnd(u8* d, const u8* s, i32 count, std::ptrdiff_t sourceBefore, Step&& s
     }
 }
 
+// Every row of the job, a register's worth of pixels per step, then the row's end. A 24-bit
+// step reads past its pixels, so it runs only while that stays inside the row.
+template <class V, i32 SourcePixelBytes, class Step>
+void EachRow(const CCBlitJob& job, Step&& step)
+{
+    constexpr i32 n = V::kPixels;
+    constexpr i32 span = SourcePixelBytes == 4 ? n : V::kExpand24Span;
+    u8* row = job.target;
+    const u8* sourceRow = job.source;
+    for (i32 y = 0; y < job.height; ++y, row += job.targetStep, sourceRow += job.sourceStep)
+    {
+        u8* d = row;
+        const u8* s = sourceRow;
+        i32 i = 0;
+        for (; i + span <= job.width; i += n, d += 4 * n, s += SourcePixelBytes * n)
+            step(d, s);
+        if (i < job.width)
+            RowEnd<V, SourcePixelBytes>(d, s, job.width - i, s - sourceRow, step);
+    }
+}
+
 template <class V, bool Flip>
 void PlainRows32(const CCBlitJob& job)
 {
     using Reg = typename V::Reg;
-    constexpr i32 n = V::kPixels;
     const Reg alphaMask = V::Set32(0xFF000000u);
     const Reg zero = V::Zero();
     const Reg ones = V::Set32(0xFFFFFFFFu);
@@ -120,18 +140,7 @@ void PlainRows32(const CCBlitJob& job)
         const Reg out = V::Add8(V::PackUs16(keptLo, keptHi), colour);
         V::Store(d, Merge<V>(dst, out, transparent));
     };
-    u8* row = job.target;
-    const u8* sourceRow = job.source;
-    for (i32 y = 0; y < job.height; ++y, row += job.targetStep, sourceRow += job.sourceStep)
-    {
-        u8* d = row;
-        const u8* s = sourceRow;
-        i32 i = 0;
-        for (; i + n <= job.width; i += n, d += 4 * n, s += 4 * n)
-            step(d, s);
-        if (i < job.width)
-            RowEnd<V, 4>(d, s, job.width - i, s - sourceRow, step);
-    }
+    EachRow<V, 4>(job, step);
 }
 
 // Context alpha, tint and the premultiplied flag: the per-alpha weights come from the job's table.
@@ -139,7 +148,6 @@ template <class V, bool Flip, bool Tinted, bool SourceAlphaIgnored>
 void GeneralRows32(const CCBlitJob& job)
 {
     using Reg = typename V::Reg;
-    constexpr i32 n = V::kPixels;
     const Reg zero = V::Zero();
     const Reg low16 = V::Set32(0xFFFFu);
     const Reg skipValue = V::Set32(255);
@@ -185,25 +193,13 @@ void GeneralRows32(const CCBlitJob& job)
             V::Add16(V::Mul16Lo(V::UnpackHi8(dst, zero), V::Spread02(weightHi)), termHi));
         V::Store(d, Merge<V>(dst, V::PackUs16(outLo, outHi), skip));
     };
-    u8* row = job.target;
-    const u8* sourceRow = job.source;
-    for (i32 y = 0; y < job.height; ++y, row += job.targetStep, sourceRow += job.sourceStep)
-    {
-        u8* d = row;
-        const u8* s = sourceRow;
-        i32 i = 0;
-        for (; i + n <= job.width; i += n, d += 4 * n, s += 4 * n)
-            step(d, s);
-        if (i < job.width)
-            RowEnd<V, 4>(d, s, job.width - i, s - sourceRow, step);
-    }
+    EachRow<V, 4>(job, step);
 }
 
 template <class V, bool Flip, bool Tinted, bool Opaque>
 void Rows24(const CCBlitJob& job)
 {
     using Reg = typename V::Reg;
-    constexpr i32 n = V::kPixels;
     const Reg zero = V::Zero();
     const Reg tint = TintLanes<V, Flip>(job);
     const Reg alpha = V::Set16(job.alpha);
@@ -234,18 +230,7 @@ void Rows24(const CCBlitJob& job)
             V::Store(d, Merge<V>(dst, V::PackUs16(lo, hi), zero));
         }
     };
-    u8* row = job.target;
-    const u8* sourceRow = job.source;
-    for (i32 y = 0; y < job.height; ++y, row += job.targetStep, sourceRow += job.sourceStep)
-    {
-        u8* d = row;
-        const u8* s = sourceRow;
-        i32 i = 0;
-        for (; i + V::kExpand24Span <= job.width; i += n, d += 4 * n, s += 3 * n)
-            step(d, s);
-        if (i < job.width)
-            RowEnd<V, 3>(d, s, job.width - i, s - sourceRow, step);
-    }
+    EachRow<V, 3>(job, step);
 }
 
 template <class V, bool Flip>
