@@ -16,6 +16,7 @@
 #include "device/DisplayText.h"
 #include "device/Rq5Parameters.h"
 #include "device/Rq5Process.h"
+#include "tests/fuzz/support/FuzzParameterModel.h"
 #include "tests/fuzz/support/FuzzRequire.h"
 #include "tests/fuzz/support/FuzzTypedNumber.h"
 #include "toolkit/params/PARAMETER_FIXEDSTRING.h"
@@ -53,17 +54,6 @@ ClassRule RuleFor(PARAMETER* p, i64 n)
     return {0.0f};
 }
 
-Rq5Process& Process()
-{
-    static Rq5Process* process = []
-    {
-        auto* p = new Rq5Process();
-        p->CreateParameters();
-        return p;
-    }();
-    return *process;
-}
-
 size_t DisplayLength(PARAMETER_TABLE& table, i64 index)
 {
     char out[64];
@@ -81,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&anyValue, &valueBits, sizeof anyValue);
     const std::string typed = input.ConsumeRemainingBytesAsString();
     const char* text = typed.c_str();
-    PARAMETER_TABLE& table = *Process().table;
+    PARAMETER_TABLE& table = *FuzzParameterModel().table;
 
     for (i64 index = 0; index < table.count; ++index)
     {

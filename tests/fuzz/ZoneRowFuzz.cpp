@@ -13,6 +13,7 @@
 #include "device/Rq5Process.h"
 #include "device/ScaleTable.h"
 #include "device/ZoneBlock.h"
+#include "tests/fuzz/support/FuzzParameterModel.h"
 #include "tests/fuzz/support/FuzzRequire.h"
 #include "toolkit/params/PARAMETER.h"
 #include "toolkit/params/PARAMETER_TABLE.h"
@@ -111,23 +112,12 @@ void CheckDecoded(const Row& row, const u8 record[ZONE_BLOCK_SIZE], f32 scaleBef
                 "the note delay is its byte, at most the last step");
     FuzzRequire(row.Value(ZONE_CHANNEL) == static_cast<f32>(record[6]), "the channel is its byte");
 }
-
-Rq5Process& Process()
-{
-    static Rq5Process* process = []
-    {
-        auto* p = new Rq5Process();
-        p->CreateParameters();
-        return p;
-    }();
-    return *process;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    PARAMETER_TABLE& table = *Process().table;
+    PARAMETER_TABLE& table = *FuzzParameterModel().table;
     const Row row{table};
 
     for (u32 offset = 0; offset < PARAM_ZONE_SIZE; ++offset)
@@ -152,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     u8 encoded[ZONE_BLOCK_SIZE];
-    Process().EncodeBlock(kConfig, kRow, encoded);
+    FuzzParameterModel().EncodeBlock(kConfig, kRow, encoded);
     FuzzRequire(std::vector<u8>(encoded, encoded + ZONE_BLOCK_SIZE) == ExpectedRecord(row),
                 "any row encodes field by field, bit 7 and bytes 11 to 15 zero");
 
@@ -163,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     u8 decoded[ZONE_BLOCK_SIZE];
     std::memcpy(decoded, record, sizeof record);
     const f32 scaleBefore = row.Value(ZONE_SCALE), keyBefore = row.Value(ZONE_KEY);
-    Process().DecodeBlock(decoded, kConfig, kRow);
+    FuzzParameterModel().DecodeBlock(decoded, kConfig, kRow);
     for (u32 i = 0; i < ZONE_BLOCK_SIZE; ++i)
         FuzzRequire(decoded[i] == (i == 10 && record[i] > 249 ? 249 : record[i]),
                     "decoding changes nothing in the record but a note delay past the last step");
@@ -176,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const u16 word = static_cast<u16>(record[8] | record[9] << 8);
     if (word != 0 && ScaleTableFind(word & 0xFFF) < 0)
         expected[8] = expected[9] = 0;
-    Process().EncodeBlock(kConfig, kRow, encoded);
+    FuzzParameterModel().EncodeBlock(kConfig, kRow, encoded);
     FuzzRequire(std::vector<u8>(encoded, encoded + ZONE_BLOCK_SIZE) == expected,
                 "a decoded record encodes back as itself, with only the decoder's corrections");
     return 0;
