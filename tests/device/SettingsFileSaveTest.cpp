@@ -1,11 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -17,6 +15,7 @@
 #include "tests/device/SettingsFileFolder.h"
 #include "tests/device/SettingsFileModel.h"
 #include "tests/device/SettingsFileTestHost.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/ScriptedAlertResponder.h"
 #include "toolkit/services/CCSystem.h"
 
@@ -25,35 +24,6 @@ using ::testing::HasSubstr;
 
 namespace
 {
-// Runs body in a forked child and returns the text it hands back; a child
-// that does not end normally says so.
-std::string InChild(const std::function<std::string()>& body)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        ::close(fds[0]);
-        const std::string out = body();
-        (void)!::write(fds[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[512];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<size_t>(got));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        out += "[child ended abnormally]";
-    return out;
-}
-
 std::string Joined(const std::vector<std::string>& lines)
 {
     std::string out;
@@ -154,6 +124,27 @@ TEST_F(SettingsFileSave, SavingThroughASymbolicLinkWritesTheFileItPointsTo)
     EXPECT_EQ(ReadBytes(target), SettingsFileWriteAllSettings(model.process));
 }
 
+TEST_F(SettingsFileSave, ASaveThroughAnotherUsersLinkInASharedFolderKeepsTheLinkedFileAndSaysSo)
+{
+    if (!CanBecomeOtherUser())
+        GTEST_SKIP() << kNoOtherUser;
+    const std::string shared = folder.File("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ::chmod(shared.c_str(), 01777);
+    const std::string notes = folder.File("notes");
+    WriteBytes(notes, {'n', 'o', 't', 'e', 's'});
+    const std::string link = shared + "/settings.Rq5_all";
+    ASSERT_EQ(AsOtherUser([&] { return ::symlink(notes.c_str(), link.c_str()) == 0 ? "" : "no link"; }), "");
+
+    host.chosen = link;
+    model.process.SaveAllSettingsFile();
+
+    ASSERT_EQ(alerts.errors.size(), 1u);
+    EXPECT_THAT(alerts.errors[0], HasSubstr("\"" + link + "\" could not be saved: Permission denied"));
+    EXPECT_EQ(ReadBytes(notes), (std::vector<u8>{'n', 'o', 't', 'e', 's'}));
+    EXPECT_EQ(SettingsFileFolder::Names(shared), std::vector<std::string>{"settings.Rq5_all"});
+}
+
 TEST_F(SettingsFileSave, ACancelledOrUnavailableChooserTouchesNothing)
 {
     const std::string path = folder.File("old.Rq5_all");
@@ -236,9 +227,7 @@ TEST_F(SettingsFileSave, ASaveIntoAFolderWithoutWritePermissionKeepsTheOldFileAn
     const std::string errors = SaveInChild(path, [root] {
         if (!root)
             return std::string();
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            return std::string("could not drop privileges");
-        return std::string();
+        return BecomeOtherUser() ? std::string() : std::string("could not drop privileges");
     });
     ::chmod(locked.c_str(), 0755);
 
