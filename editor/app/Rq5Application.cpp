@@ -4,6 +4,7 @@
 #include "editor/app/QuitSignals.h"
 #include "editor/app/Rq5MainWindow.h"
 #include "editor/app/ToolkitBackends.h"
+#include "platform/FileSizeLimitSignal.h"
 #include "platform/ResourceCipher.h"
 #include "toolkit/core/CCHooks.h"
 #include "toolkit/core/CCResourceFolder.h"
@@ -24,6 +25,7 @@ Rq5Application::~Rq5Application() { mainWindow.reset(); }
 
 void Rq5Application::initialise(const juce::String&)
 {
+    IgnoreFileSizeLimitSignal();
     CCInitToolkit();
     if (CCBitmapCache* cache = CCGetBitmapCache())
         cache->SetKeepLoaded(1);

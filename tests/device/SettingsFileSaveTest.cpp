@@ -12,6 +12,7 @@
 
 #include "device/Rq5Process.h"
 #include "device/SettingsFileWriter.h"
+#include "platform/FileSizeLimitSignal.h"
 #include "tests/device/SettingsFileFolder.h"
 #include "tests/device/SettingsFileModel.h"
 #include "tests/device/SettingsFileTestHost.h"
@@ -202,7 +203,7 @@ TEST_F(SettingsFileSave, ASaveIntoAFullFileSystemKeepsTheOldFileAndSaysSo)
     const std::string errors = SaveInChild(path, [] {
         // Room for the old file, not for the new one.
         const rlimit limit = {200, 200};
-        ::signal(SIGXFSZ, SIG_IGN);
+        IgnoreFileSizeLimitSignal();
         return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::string() : std::string("setrlimit failed");
     });
 
