@@ -2,6 +2,7 @@
 
 #include "editor/CBackPage.h"
 #include "editor/CCEditor.h"
+#include "editor/SaveFileExtension.h"
 
 bool EditorProcessHost::HasPage() { return editor.page != nullptr; }
 
@@ -41,5 +42,6 @@ bool EditorProcessHost::ChooseFileToOpen(char* path, const std::string& patterns
 
 bool EditorProcessHost::ChooseFileToSave(char* path, const std::string& patterns)
 {
-    return editor.chooseFileToSave && editor.chooseFileToSave(path, patterns);
+    return editor.chooseFileToSave && editor.chooseFileToSave(path, patterns) &&
+           GiveChosenNameItsExtension(path, patterns);
 }

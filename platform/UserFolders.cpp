@@ -66,3 +66,11 @@ bool MakeFolderPath(const std::string& folder)
     struct stat st{};
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+std::string ExistingFolderOrHome(const std::string& folder)
+{
+    struct stat st{};
+    if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return folder;
+    return UserHomeFolder();
+}

@@ -10,3 +10,6 @@ std::string UserConfigFolder();
 std::string UserDataFolder();
 // Creates the folder and its missing parents (mode 0700); true when it exists afterwards.
 bool MakeFolderPath(const std::string& folder);
+// The folder when it is one, else the user's home: where a file chooser starts
+// when the desktop names a documents folder that was never made.
+std::string ExistingFolderOrHome(const std::string& folder);

@@ -8,11 +8,22 @@
 #include "editor/app/HostMouseInput.h"
 #include "editor/app/OffscreenCopy.h"
 #include "editor/app/ToolkitBackends.h"
+#include "platform/UserFolders.h"
 #include "toolkit/core/CCModalScope.h"
 #include "toolkit/draw/CCDrawContext.h"
 
+namespace
+{
+// JUCE names ~/Documents whether or not it was ever made.
+juce::String DocumentsOrHome()
+{
+    const juce::File documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    return juce::String::fromUTF8(ExistingFolderOrHome(documents.getFullPathName().toStdString()).c_str());
+}
+}
+
 MainComponent::MainComponent(ToolkitBackends& backends)
-    : lastDirectory(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getFullPathName()),
+    : lastDirectory(DocumentsOrHome()),
       image(juce::Image::ARGB, kWidth, kHeight, false)
 {
     backends.AttachHost(*this);

@@ -46,6 +46,8 @@ private:
     bool Choose(const juce::String& title, const juce::File& start, const std::string& patterns, int flags,
                 char* path);
 
+    // Where both choosers start: the documents folder, or the home folder
+    // while there is none; then the folder of the last confirmed choice.
     juce::String lastDirectory;
     std::unique_ptr<CCDrawContext> offscreen;
     std::unique_ptr<CCEditor> editor;

@@ -43,3 +43,73 @@ TEST_F(EditorProcessHostTest, ClosingTheEditorReleasesModelPagePreferencesAndCal
     OpenEditor();
     EXPECT_TRUE(editor->process->host->HasPage());
 }
+
+TEST_F(EditorProcessHostTest, AChosenNameWithoutThePatternsExtensionGetsIt)
+{
+    struct Case
+    {
+        const char* chosen;
+        const char* patterns;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"/f/Rq5_midi", "*.Rq5_midi", "/f/Rq5_midi.Rq5_midi"},
+        {"/f/Rq5_all.Rq5_all", "*.Rq5_all", "/f/Rq5_all.Rq5_all"},
+        {"/f/notes.txt", "*.Rq5_all", "/f/notes.txt.Rq5_all"},
+        {"/f/mine.Rq5_all", "*.Rq5_midi", "/f/mine.Rq5_all.Rq5_midi"},
+        {"/f/mine.rq5_midi", "*.Rq5_midi", "/f/mine.rq5_midi.Rq5_midi"},
+        {"/f.Rq5_midi/mine", "*.Rq5_midi", "/f.Rq5_midi/mine.Rq5_midi"},
+        {"/f/any", "*", "/f/any"},
+    };
+    OpenEditor();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        char path[RQ5_PATH_BUFFER_SIZE] = "proposed";
+        saveChoices = {std::string(c.chosen)};
+        EXPECT_TRUE(Process().host->ChooseFileToSave(path, c.patterns));
+        EXPECT_STREQ(path, c.saved);
+    }
+    EXPECT_TRUE(alerts.asked.empty());
+}
+
+TEST_F(EditorProcessHostTest, AFileOfTheExtendedNameIsReplacedOnlyWhenTheUserSaysSo)
+{
+    OpenEditor();
+    const std::string existing = home + "/mine.Rq5_midi";
+    std::ofstream(existing) << "old";
+    for (const bool yes : {false, true})
+    {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        alerts.answers = {yes};
+        alerts.asked.clear();
+        char path[RQ5_PATH_BUFFER_SIZE] = "Rq5_midi";
+        saveChoices = {home + "/mine"};
+        EXPECT_EQ(Process().host->ChooseFileToSave(path, "*.Rq5_midi"), yes);
+        EXPECT_STREQ(path, yes ? existing.c_str() : "");
+        EXPECT_EQ(alerts.asked, std::vector<std::string>{"\"mine.Rq5_midi\" already exists. Do you want to replace it?"});
+    }
+}
+
+TEST_F(EditorProcessHostTest, APathThatTheExtensionWouldPushPastTheBufferCountsAsCancelled)
+{
+    OpenEditor();
+    char path[RQ5_PATH_BUFFER_SIZE] = "Rq5_midi";
+    // With ".Rq5_midi" it needs 1,024 bytes and the terminating NUL.
+    saveChoices = {"/" + std::string(RQ5_PATH_BUFFER_SIZE - 10, 'a')};
+    EXPECT_FALSE(Process().host->ChooseFileToSave(path, "*.Rq5_midi"));
+    EXPECT_STREQ(path, "");
+    EXPECT_TRUE(alerts.asked.empty());
+}
+
+TEST_F(EditorProcessHostTest, SavingAConfigurationUnderTheProposedNameWritesItWithTheExtension)
+{
+    OpenEditor();
+    SendValueChanged(CCID_VIEW_SELECTOR, 1, 0.0f);
+    saveChoices = {home + "/Rq5_midi"};
+    SendValueChanged(CCID_SAVE, 0, 0.0f);
+
+    EXPECT_EQ(proposedNames, std::vector<std::string>{"Rq5_midi"});
+    EXPECT_EQ(std::filesystem::file_size(home + "/Rq5_midi.Rq5_midi"), 112u);
+    EXPECT_FALSE(std::filesystem::exists(home + "/Rq5_midi"));
+}
