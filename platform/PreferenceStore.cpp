@@ -1,16 +1,22 @@
 #include "platform/PreferenceStore.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/AtomicFileWrite.h"
 #include "platform/FileDescriptor.h"
 #include "platform/UserFolders.h"
 
@@ -19,6 +25,9 @@ namespace
 // Values longer than this are not ours: no preference reads more than 4 KiB.
 constexpr std::size_t MAX_VALUE_BYTES = 65536;
 constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
+// A writer that holds the lock longer is stopped or hung; waiting on would
+// stall whoever saves, the editor's start among them.
+constexpr std::chrono::milliseconds LOCK_WAIT{2000};
 
 struct Entry
 {
@@ -111,6 +120,7 @@ enum class ReadResult
 {
     ok,
     missing,
+    tooLarge,
     failed
 };
 
@@ -124,6 +134,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& data)
     struct stat st{};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return ReadResult::failed;
+    if (static_cast<std::uint64_t>(st.st_size) > MAX_FILE_BYTES)
+        return ReadResult::tooLarge;
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return ReadResult::failed;
@@ -142,46 +154,63 @@ ReadResult ReadWholeFile(const std::string& path, std::string& data)
             break;
         data.append(chunk, static_cast<std::size_t>(n));
         if (data.size() > MAX_FILE_BYTES)
-            return ReadResult::failed;
+            return ReadResult::tooLarge;
     }
     return ReadResult::ok;
 }
 
-bool WriteAll(int fd, const std::string& data)
+// One writer's wait for the lock, shared with the thread that waits. Given up,
+// it lets go of the lock as soon as that thread gets it.
+struct LockWait
 {
-    std::size_t done = 0;
-    while (done < data.size())
-    {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+    FileDescriptor file;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool locked = false;
+};
 
-// The lock file serialises writers across processes; readers take it shared so
-// that they never see a file between the backup and the rename.
-class FileLock
+// The lock file serialises writers across processes. Readers take no lock:
+// the file is only ever replaced whole, by a rename. The wait blocks in the
+// kernel, where a release wakes it at once (polling would let a busy writer
+// take the lock again and again before the others); it runs on a thread of its
+// own so that it can be given up.
+class WriterLock
 {
 public:
-    FileLock(const std::string& path, int operation)
-        : fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    explicit WriterLock(const std::string& path)
     {
-        if (!fd.IsValid())
+        auto wait = std::make_shared<LockWait>();
+        wait->file = FileDescriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!wait->file.IsValid())
             return;
-        while (::flock(fd.Get(), operation) != 0)
+        if (::flock(wait->file.Get(), LOCK_EX | LOCK_NB) == 0)
         {
-            if (errno != EINTR)
-            {
-                fd.Reset();
-                return;
-            }
+            fd = std::move(wait->file);
+            return;
         }
+        if (errno != EWOULDBLOCK)
+            return;
+        try
+        {
+            std::thread([wait, raw = wait->file.Get()] {
+                int result;
+                do
+                    result = ::flock(raw, LOCK_EX);
+                while (result != 0 && errno == EINTR);
+                const std::lock_guard<std::mutex> lock(wait->mutex);
+                wait->finished = true;
+                wait->locked = result == 0;
+                wait->done.notify_all();
+            }).detach();
+        }
+        catch (const std::system_error&)
+        {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(wait->mutex);
+        if (wait->done.wait_for(lock, LOCK_WAIT, [&wait] { return wait->finished; }) && wait->locked)
+            fd = std::move(wait->file);
     }
     bool IsHeld() const { return fd.IsValid(); }
 
@@ -189,13 +218,15 @@ private:
     FileDescriptor fd;
 };
 
-// Keeps the current file under a free name before it is replaced.
+// Keeps the current file under a free name before it is replaced. The name
+// is a second link to the file's contents: when the file is a symbolic link,
+// to its target's, which the write is about to replace.
 bool KeepAside(const std::string& path)
 {
     for (int n = 1; n < 1000; ++n)
     {
         const std::string aside = path + ".unreadable-" + std::to_string(n);
-        if (::link(path.c_str(), aside.c_str()) == 0)
+        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
         if (errno != EEXIST)
             return false;
@@ -203,22 +234,27 @@ bool KeepAside(const std::string& path)
     return false;
 }
 
-// Under the writers' lock: the single temporary name, and the per-process
-// names <file>.tmp-<pid> that earlier builds used.
+// Under the writers' lock no save of this file is under way, so whatever
+// temporaries of it are in the folder were left by writers that died: the
+// file-writer's ".<file>.<suffix>", and the "<file>.tmp" and "<file>.tmp-<pid>"
+// of earlier builds.
 void ClearStaleTemporaries(const std::string& folder, const std::string& path)
 {
     ::unlink((path + ".tmp").c_str());
     const std::string fileName = path.substr(path.rfind('/') + 1);
-    const std::string prefix = fileName + ".tmp-";
+    const std::string oldPrefix = fileName + ".tmp-";
+    const std::string writerPrefix = "." + fileName + ".";
     const std::unique_ptr<DIR, int (*)(DIR*)> dir{::opendir(folder.c_str()), ::closedir};
     if (!dir)
         return;
     while (const dirent* entry = ::readdir(dir.get()))
     {
         const std::string name = entry->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        if (name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+        const bool oldTemporary = name.size() > oldPrefix.size() && name.compare(0, oldPrefix.size(), oldPrefix) == 0 &&
+                                  name.find_first_not_of("0123456789", oldPrefix.size()) == std::string::npos;
+        const bool writerTemporary =
+            name.size() > writerPrefix.size() && name.compare(0, writerPrefix.size(), writerPrefix) == 0;
+        if (oldTemporary || writerTemporary)
             ::unlinkat(::dirfd(dir.get()), name.c_str(), 0);
     }
 }
@@ -281,11 +317,8 @@ std::optional<PreferenceStore::Bytes> PreferenceStore::Read(const std::string& k
     if (!IsValidKey(key) || folder.empty())
         return std::nullopt;
     std::string data;
-    {
-        FileLock lock(path + ".lock", LOCK_SH);
-        if (ReadWholeFile(path, data) != ReadResult::ok)
-            return std::nullopt;
-    }
+    if (ReadWholeFile(path, data) != ReadResult::ok)
+        return std::nullopt;
     for (auto& e : Parse(data).entries)
     {
         if (e.key == key)
@@ -300,7 +333,7 @@ bool PreferenceStore::Write(const std::string& key, const Bytes& value) const
         return false;
     if (folder.empty() || !MakeFolderPath(folder))
         return false;
-    FileLock lock(path + ".lock", LOCK_EX);
+    const WriterLock lock(path + ".lock");
     if (!lock.IsHeld())
         return false;
 
@@ -312,6 +345,11 @@ bool PreferenceStore::Write(const std::string& key, const Bytes& value) const
         contents = Parse(data);
         break;
     case ReadResult::missing:
+        break;
+    case ReadResult::tooLarge:
+        // Nobody reads it, so a fresh file starts over; the old one is kept.
+        if (!KeepAside(path))
+            return false;
         break;
     case ReadResult::failed:
         // Replacing a file we cannot read would lose every other key in it.
@@ -335,27 +373,7 @@ bool PreferenceStore::Write(const std::string& key, const Bytes& value) const
     if (!placed)
         out.push_back({key, value});
 
-    // One temporary name, used only under the lock: whatever a writer killed
-    // mid-save left there is stale and goes first.
-    const std::string temp = path + ".tmp";
     ClearStaleTemporaries(folder, path);
-    {
-        FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!fd.IsValid())
-            return false;
-        if (!WriteAll(fd.Get(), Format(out)) || ::fsync(fd.Get()) != 0)
-        {
-            ::unlink(temp.c_str());
-            return false;
-        }
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-    {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.IsValid())
-        ::fsync(dir.Get());
-    return true;
+    const std::string text = Format(out);
+    return AtomicFileWrite(path.c_str(), text.data(), text.size()) == 0;
 }

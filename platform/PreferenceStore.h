@@ -8,13 +8,16 @@
 // Per-user, per-host store of byte blocks under key names for one application
 // id: the file <config>/<application id>/<host>.prefs, where <config> is
 // $XDG_CONFIG_HOME or else ~/.config. One "key=hex bytes" line per key, so a
-// value keeps exactly its bytes. Every write takes the lock file, rereads the
-// file, writes <host>.prefs.tmp and renames it over, so several editor
-// instances can share the store; a temporary left by a writer that died is
-// cleared by the next write. Only a regular file is read: anything else in its
-// place counts as unreadable and is never replaced. A line that cannot be read
-// counts as missing; before such a file is rewritten it is kept aside as
-// <host>.prefs.unreadable-<n>, so nothing in it is lost.
+// value keeps exactly its bytes. A write takes the lock file (waiting about 2 s
+// at most, then failing), rereads the file and replaces it whole through
+// AtomicFileWrite, so several editor instances can share the store and a
+// reader, which takes no lock, sees the old file or the new one. A symbolic
+// link in the file's place is written through where the file-writer follows
+// links. Temporaries left by a writer that died are cleared by the next
+// write. Only a regular file is read: anything else in its place counts as
+// unreadable and is never replaced. A line that cannot be read counts as
+// missing, and a file over 4 MiB as empty; before such a file is rewritten it
+// is kept aside as <host>.prefs.unreadable-<n>, so nothing in it is lost.
 class PreferenceStore
 {
 public:
@@ -25,7 +28,8 @@ public:
     PreferenceStore(const std::string& folder, const std::string& fileName);
 
     std::optional<Bytes> Read(const std::string& key) const;
-    // True once the new file is in place on disk.
+    // True once the new file is in place on disk; false when the key or value
+    // cannot be stored, the lock stayed held or the file could not be replaced.
     bool Write(const std::string& key, const Bytes& value) const;
 
     const std::string& FilePath() const { return path; }

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <signal.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/FileDescriptor.h"
 #include "platform/PreferenceStore.h"
+#include "tests/support/ChildWithDeadline.h"
 
 namespace fs = std::filesystem;
 
@@ -51,21 +56,6 @@ std::set<std::string> FolderEntries(const std::string& folder)
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-// The child's exit status, or -1 once the deadline has passed (the child is then killed).
-int WaitWithDeadline(pid_t pid, int seconds)
-{
-    for (int waited = 0; waited < seconds * 100; ++waited)
-    {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        ::usleep(10000);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
 }
 
 PreferenceStore::Bytes B(std::initializer_list<int> values)
@@ -232,8 +222,11 @@ TEST_F(PreferenceStoreTest, WritersKilledInTheMiddleOfASaveLeaveAtMostOneTempora
         std::set<std::string> left = FolderEntries(root + "/app");
         left.erase("host.prefs");
         left.erase("host.prefs.lock");
-        left.erase("host.prefs.tmp");
-        EXPECT_EQ(left, std::set<std::string>{}) << "round " << round;
+        const auto temporaries = std::count_if(left.begin(), left.end(), [](const std::string& name) {
+            return name.rfind(".host.prefs.", 0) == 0;
+        });
+        EXPECT_LE(temporaries, 1) << "round " << round;
+        EXPECT_EQ(static_cast<std::size_t>(temporaries), left.size()) << "round " << round;
     }
     ASSERT_TRUE(Store().Write("Display Notes", B({0x31, 0x00})));
     EXPECT_EQ(FolderEntries(root + "/app"), (std::set<std::string>{"host.prefs", "host.prefs.lock"}));
@@ -245,11 +238,90 @@ TEST_F(PreferenceStoreTest, TemporariesOfEarlierWritersAreClearedByTheNextSaveAn
 {
     fs::create_directories(root + "/app");
     for (const char* name : {"host.prefs.tmp", "host.prefs.tmp-123", "host.prefs.tmp-4194304", "host.prefs.tmp-",
-                             "host.prefs.tmp-12x", "host.prefs.tmp-notes", "other.prefs.tmp-77"})
+                             "host.prefs.tmp-12x", "host.prefs.tmp-notes", "other.prefs.tmp-77", ".host.prefs.4242-0",
+                             ".host.prefs.Qx81Zp", ".host.prefs", ".other.prefs.Qx81Zp"})
         std::ofstream(root + "/app/" + name) << "Topmost=3100\n";
     ASSERT_TRUE(Store().Write("Topmost", B({0x30, 0x00})));
     EXPECT_EQ(FolderEntries(root + "/app"),
               (std::set<std::string>{"host.prefs", "host.prefs.lock", "host.prefs.tmp-", "host.prefs.tmp-12x",
-                                     "host.prefs.tmp-notes", "other.prefs.tmp-77"}));
+                                     "host.prefs.tmp-notes", "other.prefs.tmp-77", ".host.prefs",
+                                     ".other.prefs.Qx81Zp"}));
     EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3000\n");
+}
+
+TEST_F(PreferenceStoreTest, AHeldLockDelaysNoReadAndAWriteGivesUpOnItInsteadOfWaitingForever)
+{
+    ASSERT_TRUE(Store().Write("Topmost", B({0x31, 0x00})));
+    // A stopped or hung writer in another process holds the lock.
+    const FileDescriptor held(::open((Store().FilePath() + ".lock").c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.Get(), LOCK_EX), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        const bool read = Store().Read("Topmost") == B({0x31, 0x00});
+        const bool refused = !Store().Write("Pot Control", B({0x30, 0x00}));
+        ::_exit(read && refused ? 0 : 1);
+    }
+    EXPECT_EQ(WaitWithDeadline(pid, 30), 0);
+    EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3100\n");
+}
+
+TEST_F(PreferenceStoreTest, AFileOverFourMebibytesReadsAsEmptyAndIsKeptAsideForAFreshOne)
+{
+    constexpr std::size_t limit = 4 * 1024 * 1024;
+    const std::string line = "Topmost=3100\n";
+    // Empty lines are skipped when read, so only the size tells the two apart.
+    const std::string atLimit = line + std::string(limit - line.size(), '\n');
+    const std::string overLimit = atLimit + "\n";
+
+    WriteFileText(atLimit);
+    EXPECT_EQ(Store().Read("Topmost"), B({0x31, 0x00}));
+    ASSERT_TRUE(Store().Write("Pot Control", B({0x32, 0x00})));
+    EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3100\nPot Control=3200\n");
+    EXPECT_FALSE(fs::exists(Store().FilePath() + ".unreadable-1"));
+
+    WriteFileText(overLimit);
+    EXPECT_FALSE(Store().Read("Topmost").has_value());
+    ASSERT_TRUE(Store().Write("Pot Control", B({0x32, 0x00})));
+    EXPECT_EQ(FileText(Store().FilePath()), "Pot Control=3200\n");
+    EXPECT_EQ(FileText(Store().FilePath() + ".unreadable-1"), overLimit);
+    ASSERT_TRUE(Store().Write("Topmost", B({0x30, 0x00})));
+    EXPECT_EQ(FileText(Store().FilePath()), "Pot Control=3200\nTopmost=3000\n");
+}
+
+TEST_F(PreferenceStoreTest, AStoreFileThatIsASymbolicLinkIsWrittenThroughAndStaysALink)
+{
+    struct Case
+    {
+        const char* name;
+        std::string before;
+        std::string after;
+        bool keptAside;
+    } cases[] = {
+        {"readable", "Topmost=3100\n", "Topmost=3100\nPot Control=3200\n", false},
+        {"with an unreadable line", "Topmost=zz\nDisplay Notes=3100\n", "Display Notes=3100\nPot Control=3200\n",
+         true},
+        {"over 4 MiB", "Topmost=3100\n" + std::string(4 * 1024 * 1024, '\n'), "Pot Control=3200\n", true},
+    };
+    for (const auto& c : cases)
+    {
+        fs::remove_all(root);
+        fs::create_directories(root + "/app");
+        fs::create_directories(root + "/dotfiles");
+        const std::string target = root + "/dotfiles/rq5.prefs";
+        std::ofstream(target, std::ios::binary) << c.before;
+        // Relative, as dotfile managers make them.
+        fs::create_symlink("../dotfiles/rq5.prefs", Store().FilePath());
+
+        ASSERT_TRUE(Store().Write("Pot Control", B({0x32, 0x00}))) << c.name;
+        EXPECT_TRUE(fs::is_symlink(Store().FilePath())) << c.name;
+        EXPECT_EQ(FileText(target), c.after) << c.name;
+        EXPECT_EQ(Store().Read("Pot Control"), B({0x32, 0x00})) << c.name;
+        if (c.keptAside)
+            EXPECT_EQ(FileText(Store().FilePath() + ".unreadable-1"), c.before) << c.name;
+        else
+            EXPECT_FALSE(fs::exists(Store().FilePath() + ".unreadable-1")) << c.name;
+        EXPECT_EQ(FolderEntries(root + "/dotfiles"), std::set<std::string>{"rq5.prefs"}) << c.name;
+    }
 }

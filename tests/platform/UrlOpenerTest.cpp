@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/UrlOpener.h"
 
@@ -83,4 +86,35 @@ TEST_F(UrlOpenerTest, NothingStartsForAnEmptyAddressOrAMissingProgram)
     UrlOpener missing("rq5-no-such-opener");
     EXPECT_EQ(missing.Open("https://example.com"), -1);
     EXPECT_FALSE(fs::exists(root + "/argv"));
+}
+
+TEST_F(UrlOpenerTest, AnOpenerThatEndsIsReapedWithoutAnotherOpen)
+{
+    UrlOpener opener;
+    const pid_t pid = opener.Open("https://example.com");
+    ASSERT_GT(pid, 0);
+    // Until it is reaped an ended child stays in the process table as a zombie.
+    bool reaped = false;
+    for (int waited = 0; waited < 1000 && !reaped; ++waited)
+    {
+        reaped = ::kill(pid, 0) != 0 && errno == ESRCH;
+        if (!reaped)
+            ::usleep(10000);
+    }
+    EXPECT_TRUE(reaped);
+    opener.WaitAll();
+}
+
+TEST_F(UrlOpenerTest, AnotherChildOfTheProgramIsLeftToItsOwnWaiter)
+{
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0)
+        ::_exit(7);
+    UrlOpener opener;
+    ASSERT_GT(opener.Open("https://example.com"), 0);
+    opener.WaitAll();
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
 }

@@ -2,13 +2,17 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/FileDescriptor.h"
 #include "platform/PreferenceStore.h"
+#include "tests/support/ChildWithDeadline.h"
 #include "toolkit/services/CCIntPreference.h"
 #include "toolkit/services/CCPreferenceManager.h"
 #include "toolkit/services/CCPreferenceManagerList.h"
@@ -263,4 +267,28 @@ TEST_F(PreferenceTest, AManagerDestroyedLeavesTheListAndNobodyIsToldWithoutAList
     EXPECT_TRUE(prefs.SetInt(444, 3, true));
     EXPECT_TRUE(prefs.heard.empty());
     EXPECT_EQ(prefs.Value(444), 3);
+}
+
+TEST_F(PreferenceTest, AHeldStoreLockStallsNoLoadingAndASaveThatCannotTakeItReportsFailure)
+{
+    Stored("Topmost", std::string("1\0", 2));
+    {
+        // Another editor, stopped in the middle of a save, holds the lock.
+        const FileDescriptor held(::open((Store().FilePath() + ".lock").c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_EQ(::flock(held.Get(), LOCK_EX), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            TestPrefs prefs;
+            const bool storedLoaded = prefs.Add(new CCIntPreference(446, "Topmost", &prefs, 0, 0));
+            const bool defaultSaved = prefs.Add(new CCIntPreference(444, "Pot Control", &prefs, 0, 0));
+            const bool announced = prefs.values == std::vector<i32>{1, 0};
+            const bool changeSaved = prefs.SetInt(444, 2, true);
+            const bool changeKept = prefs.Value(444) == 2 && prefs.values.back() == 2;
+            ::_exit(storedLoaded && !defaultSaved && announced && !changeSaved && changeKept ? 0 : 1);
+        }
+        EXPECT_EQ(WaitWithDeadline(pid, 30), 0);
+    }
+    EXPECT_EQ(StoredBytes("Pot Control"), "<missing>");
 }

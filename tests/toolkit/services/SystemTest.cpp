@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,8 +105,10 @@ TEST_F(SystemTest, OpenUrlStartsTheOpenerWithTheAddressAlone)
     ::setenv("PATH", (root + ":" + savedPath).c_str(), 1);
     CCSystem::OpenURL("https://www.example.com/rq5?a=1&b=2; echo x");
     ::setenv("PATH", savedPath.c_str(), 1);
-    int status = 0;
-    ASSERT_GT(::waitpid(-1, &status, 0), 0);
+    // The opener reaps its child itself; this wait only ends once no child is left, whoever reaped it.
+    while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR)
+    {
+    }
     std::ifstream in(fake + ".log");
     std::stringstream ss;
     ss << in.rdbuf();
