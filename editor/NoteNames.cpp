@@ -1,8 +1,27 @@
 #include "editor/NoteNames.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+
+namespace
+{
+// atoi's reading (leading blanks, a sign, decimal digits; 0 without any),
+// kept modulo 256.
+u8 ReadOctaveByte(const char* p)
+{
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    u32 low = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+        low = (low * 10 + static_cast<u32>(*p - '0')) & 0xFF;
+    return static_cast<u8>(negative ? 0x100 - low : low);
+}
+}
 
 const char* const kNoteNames[12] = {"C ", "C#", "D ", "Eb", "E ", "F ", "F#", "G ", "G#", "A ", "Bb", "B "};
 
@@ -16,24 +35,24 @@ u8 ParseNoteName(const char* text)
         return 255;
     i32 semitone = kSemitone[letter - 'A'];
     const char* p = text + 1;
-    if (*p == '#' && (letter == 'C' || letter == 'F' || letter == 'G'))
+    if (*p == '#')
     {
         ++semitone;
         ++p;
     }
-    else if (*p == 'b' && (letter == 'E' || letter == 'B'))
+    else if (*p == 'b')
     {
         --semitone;
         ++p;
     }
     if (*p == ' ')
         ++p;
-    i32 octave = static_cast<i8>(static_cast<u8>(static_cast<i32>(std::strtol(p, nullptr, 10)) + 1));
-    if (octave < 0)
-        octave = 0;
-    if (octave > 10)
-        octave = 10;
-    return static_cast<u8>(octave * 12 + semitone);
+    // Only the octave's low eight bits count, so it is read modulo 256 and
+    // no number of digits can overflow.
+    const i32 octave = static_cast<i8>(static_cast<u8>(ReadOctaveByte(p) + 1));
+    const i32 note = std::clamp(octave, 0, 10) * 12 + semitone;
+    // Cb-1 and the like lie below note 0.
+    return static_cast<u8>(std::max(note, 0));
 }
 
 std::string NoteText(u8 note, bool asName)

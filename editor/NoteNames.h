@@ -8,7 +8,8 @@
 // that every name is two characters.
 extern const char* const kNoteNames[12];
 
-// A typed note name such as "C#4", "eb2" or "G 9" to its note number 0..131;
+// A typed note name such as "C#4", "eb2", "Db5" or "G 9" to its note number
+// 0..132: a "#" after the letter raises it by one, a "b" lowers it by one.
 // 255 when the text is not a note name.
 u8 ParseNoteName(const char* text);
 

@@ -1,11 +1,31 @@
 #include "platform/gui/JuceNativeEditFields.h"
 
+#include "toolkit/text/CCEditText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <algorithm>
 #include <memory>
 #include <string>
 
 namespace
 {
+// Applies the toolkit's rule for what an edit may take to every key and paste.
+class TypedTextFilter : public juce::TextEditor::InputFilter
+{
+public:
+    explicit TypedTextFilter(u16 maxLen) : maxLen(maxLen) {}
+
+    juce::String filterNewText(juce::TextEditor& editor, const juce::String& newInput) override
+    {
+        const int kept = editor.getTotalNumChars() - editor.getHighlightedRegion().getLength();
+        return juce::String(
+            CCEditText::Accept(newInput.toRawUTF8(), static_cast<std::size_t>(std::max(kept, 0)), maxLen));
+    }
+
+private:
+    u16 maxLen;
+};
+
 // The edit control is forgotten before the field goes, so no late key or
 // focus callback reaches an edit control that was closed or deleted.
 class EditField : public juce::TextEditor
@@ -61,6 +81,7 @@ void* JuceNativeEditFields::Create(void* nativeWindow, const CCRect& rect, const
     field->setReturnKeyStartsNewLine(false);
     field->setTabKeyUsedAsCharacter(false);
     field->setPopupMenuEnabled(false);
+    field->setInputFilter(new TypedTextFilter(ctrl != nullptr ? ctrl->maxLen : CCEditCtrl::kTextSize - 1), true);
     field->setFont(juce::Font().withPointHeight(10.0f));
     field->setColour(juce::TextEditor::backgroundColourId, juce::Colours::white);
     field->setColour(juce::TextEditor::textColourId, juce::Colours::black);

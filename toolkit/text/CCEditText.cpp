@@ -27,3 +27,19 @@ bool CCEditText::Clean(const char* typed, u16 maxLen, char (&out)[CCEDIT_TEXT_SI
     out[n - start] = '\0';
     return true;
 }
+
+std::string CCEditText::Accept(const char* typed, std::size_t kept, u16 maxLen)
+{
+    std::string accepted;
+    const std::size_t limit = std::min<std::size_t>(maxLen, CCEDIT_TEXT_SIZE - 1);
+    if (typed == nullptr || kept >= limit)
+        return accepted;
+    for (const char* p = typed; *p != '\0' && accepted.size() < limit - kept; ++p)
+    {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x80)
+            continue;
+        accepted += (c < 32 || c == 127) ? ' ' : static_cast<char>(c);
+    }
+    return accepted;
+}
