@@ -46,7 +46,10 @@ protected:
     }
 
     const u8* Pixel(i32 x, i32 y) const { return drawn->GetTarget()->ImageRow(u32(y)) + 4 * x; }
-    bool Same(i32 x0, i32 y0, i32 x1, i32 y1) const { return std::equal(Pixel(x0, y0), Pixel(x0, y0) + 3, Pixel(x1, y1)); }
+    bool Same(i32 x0, i32 y0, i32 x1, i32 y1) const
+    {
+        return std::equal(Pixel(x0, y0), Pixel(x0, y0) + 3, Pixel(x1, y1));
+    }
     bool Lit(i32 x, i32 y, u8 above) const { return Pixel(x, y)[0] > above; }
 
     // First and last row from top to bottom with a pixel brighter than above in columns left to right.

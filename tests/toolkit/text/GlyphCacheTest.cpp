@@ -143,9 +143,9 @@ public:
                 glyph.SetFromCoverage(coverage.data(), colour);
                 const u8 contextAlpha = ctx.GetAlpha();
                 ctx.SetAlpha(u8(u32(desc.a) * contextAlpha / 255));
-                ctx.DrawBitmap(&glyph,
-                               {rect.left + slot->bitmap_left + i32(step / 64), rect.top + desc.size - slot->bitmap_top},
-                               {0, 0}, {i32(bm.width), i32(bm.rows)});
+                const CCPoint at{rect.left + slot->bitmap_left + i32(step / 64),
+                                 rect.top + desc.size - slot->bitmap_top};
+                ctx.DrawBitmap(&glyph, at, {0, 0}, {i32(bm.width), i32(bm.rows)});
                 ctx.SetAlpha(contextAlpha);
             }
             pen.x += WithSpacing(slot->advance.x, desc.spacingPercent);
