@@ -3,6 +3,7 @@
 #include FT_GLYPH_H
 
 #include <cstring>
+#include <utility>
 
 #include "toolkit/draw/CCAlign.h"
 #include "toolkit/draw/CCBitmap.h"
@@ -20,6 +21,16 @@ FT_Pos FloorTo64(FT_Pos v) { return v >= 0 ? v / 64 * 64 : -((-v + 63) / 64) * 6
 FT_Pos WithSpacing(FT_Pos advance, i16 spacingPercent)
 {
     return spacingPercent ? advance + advance * spacingPercent / 100 : advance;
+}
+
+// The auto-hinter rounds every advance to whole pixels on its own, after moving the glyph's
+// edges; where the previous glyph's right edge and this one's left edge moved apart (or
+// together) by more than half a pixel in all, this glyph steps a pixel back (or on), so the
+// blank between two letters stays what their outlines leave.
+FT_Pos EdgeRounding(FT_Pos previousRsbDelta, FT_Pos lsbDelta)
+{
+    const FT_Pos moved = previousRsbDelta - lsbDelta;
+    return moved > 32 ? -64 : moved < -31 ? 64 : 0;
 }
 } // namespace
 
@@ -113,14 +124,17 @@ CCRect CCFont::MeasureText(const char* text)
     FT_BBox all{0, 0, 0, 0};
     bool any = false;
     FT_UInt previous = 0;
+    FT_Pos previousRsbDelta = 0;
     for (const char* p = text; *p; ++p)
     {
         const FT_UInt glyphIndex = GlyphIndex(*p);
         ApplyKerning(previous, glyphIndex, pen);
         previous = glyphIndex;
         const CCGlyphCache::Measure& glyph = glyphs.GetMeasure(face, LoadFlags(), glyphIndex);
+        const FT_Pos rsbDelta = std::exchange(previousRsbDelta, glyph.rsbDelta);
         if (!glyph.loaded)
             continue;
+        pen.x += EdgeRounding(rsbDelta, glyph.lsbDelta);
         // The outline's box moved to the pen, then grid-fitted.
         const FT_BBox box{(glyph.box.xMin + pen.x) & -64, (glyph.box.yMin + pen.y) & -64,
                           (glyph.box.xMax + pen.x + 63) & -64, (glyph.box.yMax + pen.y + 63) & -64};
@@ -228,14 +242,18 @@ void CCFont::DrawText(CCDrawContext* ctx, const char* text, const CCRect& rect, 
     const u8 colour[3] = {r, g, b};
     FT_Vector pen{x, y};
     FT_UInt previous = 0;
+    FT_Pos previousRsbDelta = 0;
     for (const char* p = text; *p; ++p)
     {
         const FT_UInt glyphIndex = GlyphIndex(*p);
         ApplyKerning(previous, glyphIndex, pen);
         previous = glyphIndex;
+        // The step is whole pixels, so the image rendered at the unstepped pen serves.
         CCGlyphCache::Rendered& glyph = glyphs.GetRendered(face, LoadFlags(), glyphIndex, pen, colour);
+        const FT_Pos rsbDelta = std::exchange(previousRsbDelta, glyph.rsbDelta);
         if (!glyph.loaded)
             continue;
+        pen.x += EdgeRounding(rsbDelta, glyph.lsbDelta);
         if (glyph.image.valid)
         {
             const i32 left = glyph.left + i32(pen.x >> 6);

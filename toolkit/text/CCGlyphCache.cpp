@@ -32,6 +32,8 @@ const CCGlyphCache::Measure& CCGlyphCache::GetMeasure(FT_Face face, FT_Int32 loa
         return m;
     FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_SUBPIXELS, &m.box);
     m.advance = face->glyph->advance.x;
+    m.lsbDelta = face->glyph->lsb_delta;
+    m.rsbDelta = face->glyph->rsb_delta;
     m.loaded = true;
     FT_Done_Glyph(glyph);
     return m;
@@ -56,6 +58,8 @@ CCGlyphCache::Rendered& CCGlyphCache::GetRendered(FT_Face face, FT_Int32 loadFla
     const FT_GlyphSlot slot = face->glyph;
     r.loaded = true;
     r.advance = slot->advance;
+    r.lsbDelta = slot->lsb_delta;
+    r.rsbDelta = slot->rsb_delta;
     r.left = slot->bitmap_left;
     r.top = slot->bitmap_top;
     const FT_Bitmap& bm = slot->bitmap;

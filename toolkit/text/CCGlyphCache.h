@@ -23,12 +23,17 @@ public:
         bool loaded = false; // the glyph loaded and gave an outline
         FT_BBox box{0, 0, 0, 0}; // outline box at pen (0, 0), 26.6, not grid-fitted
         FT_Pos advance = 0;
+        // How far hinting moved the left and right edges (26.6); 0 without hinting.
+        FT_Pos lsbDelta = 0;
+        FT_Pos rsbDelta = 0;
     };
 
     struct Rendered
     {
         bool loaded = false;
         FT_Vector advance{0, 0};
+        FT_Pos lsbDelta = 0;
+        FT_Pos rsbDelta = 0;
         // Whole pixels from the pen's pixel to the image's left column and top row (upwards).
         i32 left = 0;
         i32 top = 0;

@@ -147,6 +147,16 @@ void Text(cairo_t* cr, const std::string& s, double x, double y, double w, doubl
     cairo_show_text(cr, s.c_str());
 }
 
+// The baseline that puts the capitals of a caption half above and half below centreY.
+double CentredBaseline(cairo_t* cr, double centreY, double size, bool bold)
+{
+    cairo_set_font_face(cr, bold ? gFonts->bold : gFonts->regular);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, "H", &ext);
+    return std::round(centreY - ext.y_bearing / 2);
+}
+
 void PanelGround(cairo_t* cr, double w, double h)
 {
     FillGradientRect(cr, 0, 0, w, h, kPanelTop, kPanelBottom);
@@ -316,6 +326,16 @@ void LabelOption(cairo_t* cr, int w, int h, const std::string& label, int frame)
     Text(cr, label, left, h / 2.0 + 3.5, w, size, false, on ? Rgb{1.0, 0.86, 0.55} : kCaptionDim);
 }
 
+// An option of its own on a light face, where a bare caption would read as the caption of the
+// control beside it; the right 3 px stay clear, to keep the face off its neighbour.
+void LabelButton(cairo_t* cr, int w, int h, const std::string& label, int frame)
+{
+    const int faceW = w - 3;
+    Face(cr, 0, 0, faceW, h, frame == 2);
+    Lamp(cr, 7, h / 2.0, 2.5, frame == 0);
+    Text(cr, label, 12, h / 2.0 + 3.5, faceW - 13, 9, false, {0.14, 0.15, 0.16}, Align::centre);
+}
+
 void Knob(cairo_t* cr, int frame, int frames)
 {
     const double cx = 16, cy = 15, R = 13.5;
@@ -412,9 +432,13 @@ void Background(cairo_t* cr)
     FillRect(cr, 0, 429, 640, 1, kEdgeDark);
     FillRect(cr, 0, 430, 640, 1, kEdgeLight, 0.6);
     DarkWell(cr, 30, 440, 120, 16);
-    DarkWell(cr, 178, 440, 280, 16);
+    // The three status lamps (175 to 211) in a well of their own; the file well holds both
+    // labels and both buttons, Load ending at 500.
+    DarkWell(cr, 172, 440, 42, 16);
+    DarkWell(cr, 218, 440, 285, 16);
     Text(cr, "Device", 30, 468, 120, 9, false, kCaptionDim);
-    Text(cr, "Settings file", 178, 468, 200, 9, false, kCaptionDim);
+    Text(cr, "Status", 172, 468, 42, 9, false, kCaptionDim, Align::centre);
+    Text(cr, "Settings file", 218, 468, 200, 9, false, kCaptionDim);
     // maker's mark
     RoundRect(cr, 510.5, 434.5, 112, 30, 4);
     Set(cr, kEdgeLight, 0.8);
@@ -443,11 +467,14 @@ void OverviewPanel(cairo_t* cr)
     const char* captions[8] = {"Instrument", "Mode", "Option", "Controller", "Program Change", "Velocity Filter",
                                "Curve A", "Curve B"};
     const int rows[8] = {46, 77, 108, 139, 170, 201, 232, 263};
+    // Middle of what each row shows in a column: the menu, the four icons, the switch, the switch
+    // and its menu together, and for the knob rows the value field beside the knob.
+    const double middles[8] = {53.5, 87.5, 119, 148.5, 184, 215, 246, 277};
     for (int i = 0; i < 8; ++i)
     {
         if (i % 2 == 0)
             RowBand(cr, rows[i] - 5, 31);
-        Text(cr, captions[i], 10, rows[i] + 12, 124, 11, false, kCaption, Align::right);
+        Text(cr, captions[i], 10, CentredBaseline(cr, middles[i], 11, false), 124, 11, false, kCaption, Align::right);
     }
     const char* letters = "ABCD";
     for (int k = 0; k < 4; ++k)
@@ -469,17 +496,22 @@ void ConfigurationPanel(cairo_t* cr)
 {
     PanelFrame(cr);
     FillGradientRect(cr, 1, 1, 599, 16, {0.12, 0.13, 0.14}, {0.16, 0.17, 0.18});
+    // Each heading over its column of controls (row panel x + 42). The two knob columns lie only
+    // 8 px apart, too close for two centred headings, so theirs lean away from each other.
     struct Heading
     {
         const char* text;
         double x, w;
+        Align align;
     } headings[] = {
-        {"Zone", 12, 28},       {"Note Range", 44, 130}, {"Opt", 178, 24},  {"Mode", 206, 53},
-        {"Bend/Scale", 260, 50}, {"Transp.", 310, 40},    {"Range 2", 352, 152}, {"Delay", 514, 36},
-        {"Chan", 554, 34},
+        {"Zone", 14, 24, Align::centre},       {"Note Range", 44, 130, Align::centre},
+        {"Opt", 182, 17, Align::centre},       {"Mode", 206, 53, Align::centre},
+        {"Bend/Scale", 240, 65, Align::right}, {"Transp.", 315, 40, Align::left},
+        {"Range 2", 350, 154, Align::centre},  {"Delay", 518, 28, Align::centre},
+        {"Chan", 556, 28, Align::centre},
     };
     for (const auto& h : headings)
-        Text(cr, h.text, h.x, 12, h.w, 9.5, true, kCaption, Align::centre);
+        Text(cr, h.text, h.x, 12, h.w, 9.5, true, kCaption, h.align);
     for (int r = 0; r < 6; ++r)
     {
         const double y = 17 + 56 * r;
@@ -517,7 +549,8 @@ void SettingsPanel(cairo_t* cr)
     FillRect(cr, 20, 225, 300, 1, kEdgeLight, 0.5);
     Text(cr, "Versions", 20, 240, 144, 10, true, kCaptionDim);
     // volume track with its arrows
-    DarkWell(cr, 468, 27, 124, 30);
+    // Down to the slider's bottom edge and no further: the option 0 switch starts there.
+    DarkWell(cr, 468, 27, 124, 28);
     FillRect(cr, 480, 41, 100, 2, {0.35, 0.36, 0.38});
     for (int i = 0; i <= 9; ++i)
         FillRect(cr, std::round(482 + 96.0 * i / 9), 46, 1, 4, kCaptionDim);
@@ -596,8 +629,9 @@ std::map<unsigned, Painter> Painters()
     };
     p[143] = [](cairo_t* cr, int, int) { NoteRange(cr); };
     p[147] = [](cairo_t* cr, int f, int frames) { Knob(cr, f, frames); };
-    p[160] = [](cairo_t* cr, int f, int) { Lamp(cr, 6, 6, 4, f == 1, {0.35, 1.0, 0.35}); };
-    p[161] = [](cairo_t* cr, int f, int) { Lamp(cr, 6, 6, 4, f == 1, {1.0, 0.35, 0.25}); };
+    // A pixel low in their 12 x 12 frames, so they sit in the middle of the 16-px footer well.
+    p[160] = [](cairo_t* cr, int f, int) { Lamp(cr, 6, 7, 4, f == 1, {0.35, 1.0, 0.35}); };
+    p[161] = [](cairo_t* cr, int f, int) { Lamp(cr, 6, 7, 4, f == 1, {1.0, 0.35, 0.25}); };
     p[209] = [](cairo_t* cr, int f, int) {
         Face(cr, 0, 0, 28, 22, false);
         Set(cr, {0.18, 0.19, 0.20});
@@ -625,6 +659,7 @@ std::map<unsigned, Painter> Painters()
         }
     };
     p[210] = [](cairo_t* cr, int f, int) { Face(cr, 0, 0, 40, 16, f == 1); };
+    p[214] = [](cairo_t* cr, int f, int) { LabelButton(cr, 53, 16, "Option 1", f); };
     return p;
 }
 } // namespace
@@ -635,7 +670,7 @@ cairo_surface_t* DrawArtwork(const ArtworkEntry& entry, const std::string& fontD
     gFonts = &fonts;
     static const std::map<unsigned, Painter> painters = Painters();
     static const std::map<unsigned, std::string> labels = {{145, "Scale"},    {146, "Pitch Bend"}, {211, "Opt 9"},
-                                                           {212, "Scale"},    {214, "Option 1"},   {148, "Option 5"},
+                                                           {212, "On"},       {148, "Option 5"},
                                                            {149, "15"}};
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, entry.Width(), entry.height);
     cairo_t* cr = cairo_create(surface);

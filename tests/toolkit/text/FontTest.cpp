@@ -4,7 +4,9 @@
 #include FT_FREETYPE_H
 
 #include <cstring>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "toolkit/draw/CCAlign.h"
 #include "toolkit/text/CCBuiltInFaces.h"
@@ -256,4 +258,68 @@ TEST_F(Text, NothingIsDrawnForEmptyTextOrWithoutAFont)
     EXPECT_EQ(InkColumns().first, -1);
     ctx.DrawText(font, "abc", {0, 0, 100, 40}, CCALIGN_LEFT);
     EXPECT_NE(InkColumns().first, -1);
+}
+
+namespace
+{
+// Columns of each letter's firm ink (coverage of at least half), found by drawing the text one
+// letter longer each time; {-1, -1} for a letter with none, such as a space.
+std::vector<std::pair<int, int>> LetterColumns(CCFont* font, const std::string& text)
+{
+    CCDrawContext ctx(300, 30);
+    std::vector<int> before(300, 0);
+    std::vector<std::pair<int, int>> letters;
+    for (size_t n = 1; n <= text.size(); ++n)
+    {
+        std::memset(ctx.GetTarget()->pixels.get(), 0, ctx.GetTarget()->BufferBytes());
+        font->DrawText(&ctx, text.substr(0, n).c_str(), {4, 4, 296, 26}, CCALIGN_LEFT);
+        std::vector<int> now(300, 0);
+        for (u32 y = 0; y < ctx.GetTarget()->height; ++y)
+            for (u32 x = 0; x < ctx.GetTarget()->width; ++x)
+                now[x] += ctx.GetTarget()->ImageRow(y)[4 * x] >= 128;
+        std::pair<int, int> columns{-1, -1};
+        for (int x = 0; x < 300; ++x)
+            if (now[x] > before[x])
+                columns = {columns.first < 0 ? x : columns.first, x};
+        letters.push_back(columns);
+        before = now;
+    }
+    return letters;
+}
+} // namespace
+
+// Hinting snaps each letter to whole pixels; the blank between two letters must stay within a
+// pixel of what the outlines themselves leave, or words fall apart ("Guit ar").
+TEST_F(Text, HintedLettersStandWithinAPixelOfTheirOutlinesSpacing)
+{
+    struct Face
+    {
+        u8 size;
+        const char* texts[6];
+    } faces[] = {
+        {11, {"Guitar", "4 String Bass", "Voice / Wind", "Stage left", "Save midi config A", "Expander 3"}},
+        {9, {"Sustain Pedal", "Harmonic Minor", "Compressor 4", "Portamento Ctrl", "Expression", "Celeste Level"}},
+    };
+    for (const Face& f : faces)
+    {
+        CCFontDesc hinted = White(f.size);
+        hinted.bold = 1;
+        CCFontDesc outlines = hinted;
+        outlines.noHinting = 1;
+        for (const char* text : f.texts)
+        {
+            const auto drawn = LetterColumns(CCFontCache::GetFont(hinted), text);
+            const auto plain = LetterColumns(CCFontCache::GetFont(outlines), text);
+            for (size_t i = 0; i + 1 < drawn.size(); ++i)
+            {
+                if (drawn[i].first < 0 || drawn[i + 1].first < 0 || plain[i].first < 0 || plain[i + 1].first < 0)
+                    continue;
+                const int gap = drawn[i + 1].first - drawn[i].second;
+                const int outlineGap = plain[i + 1].first - plain[i].second;
+                EXPECT_LE(std::abs(gap - outlineGap), 1)
+                    << "size " << int(f.size) << " \"" << text << "\" between '" << text[i] << "' and '" << text[i + 1]
+                    << "'";
+            }
+        }
+    }
 }

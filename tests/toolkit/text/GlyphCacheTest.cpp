@@ -20,6 +20,12 @@ namespace
 
 FT_Pos FloorTo64(FT_Pos v) { return v >= 0 ? v / 64 * 64 : -((-v + 63) / 64) * 64; }
 FT_Pos WithSpacing(FT_Pos advance, i16 percent) { return percent ? advance + advance * percent / 100 : advance; }
+// A pixel back or on where hinting moved two neighbouring edges by more than half a pixel.
+FT_Pos EdgeStep(FT_Pos previousRsbDelta, FT_Pos lsbDelta)
+{
+    const FT_Pos moved = previousRsbDelta - lsbDelta;
+    return moved > 32 ? -64 : moved < -31 ? 64 : 0;
+}
 
 // Text drawn with every glyph loaded afresh to measure it and loaded and rendered again at the
 // pen, as it was before glyphs were cached: the pixels the font must still give.
@@ -61,13 +67,19 @@ public:
         FT_BBox all{0, 0, 0, 0};
         bool any = false;
         FT_UInt previous = 0;
+        FT_Pos previousRsbDelta = 0;
         for (const char* p = text; *p; ++p)
         {
             const FT_UInt index = Index(*p);
             Kern(previous, index, pen);
             previous = index;
             if (FT_Load_Glyph(face, index, Flags()) != 0)
+            {
+                previousRsbDelta = 0;
                 continue;
+            }
+            pen.x += EdgeStep(previousRsbDelta, face->glyph->lsb_delta);
+            previousRsbDelta = face->glyph->rsb_delta;
             FT_Glyph glyph = nullptr;
             if (FT_Get_Glyph(face->glyph, &glyph) != 0)
                 continue;
@@ -103,6 +115,7 @@ public:
         FT_Vector pen{FloorTo64(x), FloorTo64(y)};
         const u8 colour[3] = {desc.r, desc.g, desc.b};
         FT_UInt previous = 0;
+        FT_Pos previousRsbDelta = 0;
         for (const char* p = text; *p; ++p)
         {
             const FT_UInt index = Index(*p);
@@ -110,8 +123,15 @@ public:
             previous = index;
             FT_Set_Transform(face, nullptr, &pen);
             if (FT_Load_Glyph(face, index, Flags() | FT_LOAD_RENDER) != 0)
+            {
+                previousRsbDelta = 0;
                 continue;
+            }
             const FT_GlyphSlot slot = face->glyph;
+            // Whole pixels: the image rendered at the pen moves as it is.
+            const FT_Pos step = EdgeStep(previousRsbDelta, slot->lsb_delta);
+            previousRsbDelta = slot->rsb_delta;
+            pen.x += step;
             const FT_Bitmap& bm = slot->bitmap;
             if (bm.width > 0 && bm.rows > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY)
             {
@@ -123,8 +143,9 @@ public:
                 glyph.SetFromCoverage(coverage.data(), colour);
                 const u8 contextAlpha = ctx.GetAlpha();
                 ctx.SetAlpha(u8(u32(desc.a) * contextAlpha / 255));
-                ctx.DrawBitmap(&glyph, {rect.left + slot->bitmap_left, rect.top + desc.size - slot->bitmap_top}, {0, 0},
-                               {i32(bm.width), i32(bm.rows)});
+                const CCPoint at{rect.left + slot->bitmap_left + i32(step / 64),
+                                 rect.top + desc.size - slot->bitmap_top};
+                ctx.DrawBitmap(&glyph, at, {0, 0}, {i32(bm.width), i32(bm.rows)});
                 ctx.SetAlpha(contextAlpha);
             }
             pen.x += WithSpacing(slot->advance.x, desc.spacingPercent);
