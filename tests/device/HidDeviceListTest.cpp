@@ -1,5 +1,8 @@
 #include "EmulatorLink.h"
 
+#include <cerrno>
+#include <vector>
+
 #include "device/HidProtocol.h"
 
 namespace
@@ -151,5 +154,49 @@ TEST_F(HidDeviceListTest, ADeviceIsOpenedOnceHoweverManyHandlesReferToIt)
         EXPECT_EQ(bus->LiveConnections(), 1);
         EXPECT_TRUE(Alive(second));
     }
+    EXPECT_EQ(bus->LiveConnections(), 0);
+}
+
+TEST_F(HidDeviceListTest, ADeviceThatCannotBeOpenedIsNotListedAndTheNextOneIsTakenUp)
+{
+    Plug("A");
+    Plug("B");
+    bus->RefuseOpen("A", EACCES);
+    EXPECT_EQ(FirstRefreshes(), 1);
+    EXPECT_EQ(ListedSerials(), "B");
+    EXPECT_EQ(current.GetSerial(), "B");
+    EXPECT_TRUE(Alive(current));
+    const std::vector<HidOpenFailure> failures = CHidDevice::TakeOpenFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].serial, "A");
+    EXPECT_EQ(failures[0].error, EACCES);
+
+    // Tried again at every refresh, but told only once.
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 2);
+    EXPECT_TRUE(CHidDevice::TakeOpenFailures().empty());
+    EXPECT_EQ(bus->LiveConnections(), 1);
+
+    // Access granted: listed behind the others, the current device kept.
+    bus->RefuseOpen("A", 0);
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 2);
+    EXPECT_EQ(ListedSerials(), "B,A");
+    EXPECT_EQ(current.GetSerial(), "B");
+}
+
+TEST_F(HidDeviceListTest, ADeviceThatCannotBeOpenedIsToldAgainEachTimeItIsPluggedIn)
+{
+    auto a = Plug("A");
+    bus->RefuseOpen("A", EACCES);
+    EXPECT_EQ(FirstRefreshes(), 0);
+    EXPECT_FALSE(current.HasDevice());
+    EXPECT_EQ(CHidDevice::TakeOpenFailures().size(), 1u);
+
+    a->Unplug();
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 0);
+    EXPECT_TRUE(CHidDevice::TakeOpenFailures().empty());
+    a->PlugIn();
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 0);
+    EXPECT_EQ(CHidDevice::TakeOpenFailures().size(), 1u);
+    EXPECT_TRUE(HidDeviceList.empty());
     EXPECT_EQ(bus->LiveConnections(), 0);
 }
