@@ -107,7 +107,7 @@ TEST_F(ViewsOnTheDeviceTest, ALowNoteAbove127IsShownAsReadButNeverWrittenBack)
     EXPECT_LE(device->Settings().zones[1][2][1], 126);
 }
 
-TEST_F(ViewsOnTheDeviceTest, AKeyOf12To15FromTheDeviceStaysWithinTheTwelveNames)
+TEST_F(ViewsOnTheDeviceTest, AKeyOf12To15FromTheDeviceShowsNoNameAndPickingAnyKeyWritesIt)
 {
     auto device = Plug("RQ5-0001");
     for (u8 key = 12; key < 16; ++key)
@@ -124,19 +124,42 @@ TEST_F(ViewsOnTheDeviceTest, AKeyOf12To15FromTheDeviceStaysWithinTheTwelveNames)
     ShowView(4);
     CCDrawContext ctx(640, 480);
     editor->DrawTree(&ctx, true);
+    device->ClearLog();
+
+    auto keyOfLastWrite = [&](u8 row) {
+        const auto writes = ZoneWrites(*device, 3, row);
+        return writes.empty() ? -1 : writes.back()[9] >> 4;
+    };
+    // Picked per row: "B" (the name a clamped menu would have shown), "C", "G", and none.
+    const i32 picks[4] = {11, 0, 7, -1};
+    const char* const names[4] = {"B", "C", "G", ""};
     for (u8 key = 12; key < 16; ++key)
     {
-        const u32 id = ZoneParameterIndex(3, key - 12, ZONE_KEY);
+        const u8 row = key - 12;
+        const u32 id = ZoneParameterIndex(3, row, ZONE_KEY);
         EXPECT_FLOAT_EQ(Table().GetValue(id), key);
         auto* menu = Find<CCMenuSelector>(id);
         ASSERT_TRUE(menu->enabled);
         ASSERT_TRUE(menu->IsVisibleAndShown());
-        EXPECT_EQ(menu->value, 11) << int(key);
-        EXPECT_STREQ(menu->GetCurrentItemText(), "B") << int(key);
-        popups.results = {0};
-        EXPECT_TRUE(ClickAt(*editor, menu->rect));
-        ASSERT_FALSE(popups.menus.empty());
-        EXPECT_EQ(popups.menus.back().entries.size(), 12u);
+        EXPECT_STREQ(menu->GetCurrentItemText(), "") << int(key);
+
+        if (picks[row] >= 0)
+        {
+            popups.results = {picks[row] + 1};
+            popups.next = 0;
+            EXPECT_TRUE(ClickAt(*editor, menu->rect));
+            ASSERT_FALSE(popups.menus.empty());
+            EXPECT_EQ(popups.menus.back().entries.size(), 12u);
+            EXPECT_EQ(keyOfLastWrite(row), picks[row]) << int(key);
+            EXPECT_EQ(device->Settings().zones[3][row][9] >> 4, picks[row]);
+        }
+        EXPECT_STREQ(menu->GetCurrentItemText(), names[row]);
+
+        // Another edit of the row sends what the menu shows: the key picked, or the device's own value.
+        CControl* option = Find<CControl>(ZoneParameterIndex(3, row, ZONE_OPTION_2));
+        ASSERT_TRUE(ClickAt(*editor, option->rect));
+        EXPECT_EQ(keyOfLastWrite(row), picks[row] >= 0 ? picks[row] : key) << int(key);
+        EXPECT_EQ(menu->value, picks[row] >= 0 ? picks[row] : key);
     }
 }
 
