@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "device/HidProtocol.h"
@@ -10,6 +11,7 @@
 #include "tests/editor/support/ViewClicks.h"
 #include "tests/editor/support/ViewsEditorFixture.h"
 #include "toolkit/controls/CCMenuSelector.h"
+#include "toolkit/controls/CCTextCtrl.h"
 #include "toolkit/draw/CCDrawContext.h"
 
 namespace
@@ -77,18 +79,29 @@ TEST_F(ViewsOnTheDeviceTest, DraggingTheHighEndFivePixelsWritesTheRowFiveTimes)
     EXPECT_EQ(device->Settings().zones[0][0][2], 101);
 }
 
-TEST_F(ViewsOnTheDeviceTest, ALowNoteAbove127IsShownAsReadButNeverWrittenBack)
+// The row's writes can carry a low note of at most 126: the control shows that
+// note from the read on, so what it shows is what the next write sends.
+TEST_F(ViewsOnTheDeviceTest, ALowNoteAbove127IsShownAsTheNoteTheRowsWritesSend)
 {
     auto device = ConnectWithRow(1, 2, Row(200, 127));
     ShowView(2);
     CCNoteRangeCtrl* range = Range(1, 2);
-    EXPECT_EQ(range->Low(), 200);
-    EXPECT_EQ(range->High(), 127);
     EXPECT_TRUE(device->Requests().empty());
+    EXPECT_EQ(range->Low(), 126);
+    EXPECT_EQ(range->High(), 127);
+    editor->page->SetNoteDisplay(0);
+    EXPECT_STREQ(range->lowField->text, "F#9");
 
     // Another control of the row writes the whole row.
     CControl* option = Find<CControl>(ZoneParameterIndex(1, 2, ZONE_OPTION_2));
     ASSERT_TRUE(ClickAt(*editor, option->rect));
+    auto writes = ZoneWrites(*device, 1, 2);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0][1], range->Low());
+    EXPECT_EQ(writes[0][2], range->High());
+    editor->page->SetNoteDisplay(1);
+    EXPECT_EQ(range->lowField->text, std::to_string(writes[0][1]));
+
     // The wheel over the bar, then a drag of each end.
     const i32 y = range->barRect.top + 4;
     SendMouseAt(*editor, CCMSG_MOUSE_WHEEL, range->barRect.right - 1, y, 0, 0, 256);
@@ -96,7 +109,7 @@ TEST_F(ViewsOnTheDeviceTest, ALowNoteAbove127IsShownAsReadButNeverWrittenBack)
     SendMouseAt(*editor, CCMSG_MOUSE_MOVE, range->barRect.left + 5, y, 3, 0);
     SendMouseAt(*editor, CCMSG_MOUSE_UP, range->barRect.left + 2, y);
 
-    const auto writes = ZoneWrites(*device, 1, 2);
+    writes = ZoneWrites(*device, 1, 2);
     ASSERT_GE(writes.size(), 3u);
     for (const auto& block : writes)
     {
@@ -104,7 +117,8 @@ TEST_F(ViewsOnTheDeviceTest, ALowNoteAbove127IsShownAsReadButNeverWrittenBack)
         EXPECT_LE(block[2], 127);
         EXPECT_LE(block[1], block[2]);
     }
-    EXPECT_LE(device->Settings().zones[1][2][1], 126);
+    EXPECT_EQ(writes.back()[1], range->Low());
+    EXPECT_EQ(writes.back()[2], range->High());
 }
 
 TEST_F(ViewsOnTheDeviceTest, AKeyOf12To15FromTheDeviceShowsNoNameAndPickingAnyKeyWritesIt)
