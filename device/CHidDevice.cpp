@@ -225,8 +225,14 @@ int CHidDevice::RefreshDeviceList(CHidDevice& current)
     // A device that cannot be opened would take every request and answer none:
     // it waits unlisted, and is tried again at every refresh, so that access
     // granted later (the udev rule installed) takes it up without a re-plug.
+    // One that has gone since is not tried: its node may be another device's by now.
     std::vector<HidDeviceRef> candidates;
-    candidates.swap(HidUnopenedDevices);
+    for (const HidDeviceRef& node : HidUnopenedDevices)
+    {
+        if (!node->dead)
+            candidates.push_back(node);
+    }
+    HidUnopenedDevices.clear();
     for (const HidDeviceRef& node : HidMatchedQueue)
     {
         if (node->info.serial)
