@@ -239,12 +239,14 @@ int CHidDevice::RefreshDeviceList(CHidDevice& current)
             candidates.push_back(node);
     }
     HidMatchedQueue.clear();
+    std::vector<HidDeviceRef> arrived;
     for (const HidDeviceRef& node : candidates)
     {
         CHidDevice handle(*node->info.serial, node);
         if (handle.IsOpen())
         {
             HidDeviceList.push_back(handle);
+            arrived.push_back(node);
             continue;
         }
         HidUnopenedDevices.push_back(node);
@@ -286,11 +288,15 @@ int CHidDevice::RefreshDeviceList(CHidDevice& current)
     if (sameConnection != HidDeviceList.end())
         return 2;
     // The current device unplugged and plugged in again is a new connection
-    // under the same serial: take it up rather than keep the dead one.
+    // under the same serial: take it up rather than keep the dead one. Only a
+    // device that has just arrived can be it; one listed before under the same
+    // serial is another unit.
     if (current.device)
     {
-        const auto sameSerial = std::find_if(HidDeviceList.begin(), HidDeviceList.end(),
-                                             [&](const CHidDevice& entry) { return entry.serial == current.serial; });
+        const auto sameSerial = std::find_if(HidDeviceList.begin(), HidDeviceList.end(), [&](const CHidDevice& entry) {
+            return entry.serial == current.serial &&
+                   std::find(arrived.begin(), arrived.end(), entry.device) != arrived.end();
+        });
         if (sameSerial != HidDeviceList.end())
         {
             current = *sameSerial;

@@ -200,3 +200,27 @@ TEST_F(HidDeviceListTest, ADeviceThatCannotBeOpenedIsToldAgainEachTimeItIsPlugge
     EXPECT_TRUE(HidDeviceList.empty());
     EXPECT_EQ(bus->LiveConnections(), 0);
 }
+
+TEST_F(HidDeviceListTest, OfTwoUnitsWithTheSameSerialTheCurrentOneIsKnownByItsConnection)
+{
+    Plug("A");
+    auto second = Plug("A");
+    FirstRefreshes();
+    ASSERT_EQ(HidDeviceList.size(), 2u);
+    EXPECT_TRUE(current.RefersTo(HidDeviceList[0]));
+    current = HidDeviceList[1];
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 2);
+    EXPECT_TRUE(current.RefersTo(HidDeviceList[1]));
+
+    // The chosen unit re-plugged comes back as itself, not as the other one.
+    second->Replug();
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 1);
+    ASSERT_EQ(HidDeviceList.size(), 2u);
+    EXPECT_TRUE(current.RefersTo(HidDeviceList[1]));
+    EXPECT_TRUE(Alive(current));
+
+    // Gone for good: the first listed is taken up.
+    second->Unplug();
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 1);
+    EXPECT_TRUE(current.RefersTo(HidDeviceList[0]));
+}
