@@ -48,7 +48,8 @@ void BM_DeviceFullRead(benchmark::State& state)
             CHidDevice::SetBus(nullptr);
             return;
         }
-        std::unique_ptr<HidConnection> alone = bus->Open(bus->Enumerate().front());
+        int openError = 0;
+        std::unique_ptr<HidConnection> alone = bus->Open(bus->Enumerate().front(), openError);
 
         double readNs = 0.0;
         double busNs = 0.0;

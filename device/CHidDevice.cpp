@@ -1,6 +1,7 @@
 #include "device/CHidDevice.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -18,6 +19,8 @@ std::shared_ptr<HidBus> HidBusInUse;
 std::vector<HidDeviceRef> HidKnownDevices; // matched devices of the last scan
 std::vector<HidDeviceRef> HidMatchedQueue;
 std::vector<HidDeviceRef> HidRemovedQueue;
+std::vector<HidDeviceRef> HidUnopenedDevices; // found, with a serial, but not opened yet
+std::vector<HidOpenFailure> HidOpenFailures;
 
 bool SameConnection(const HidDeviceInfo& a, const HidDeviceInfo& b)
 {
@@ -33,6 +36,8 @@ void CloseManager()
 {
     HidManagerOpen = false;
     HidKnownDevices.clear();
+    HidUnopenedDevices.clear();
+    HidOpenFailures.clear();
 }
 
 // Queues the difference between the last scan and this one. A node that hung
@@ -121,9 +126,13 @@ void CHidDevice::Open()
 {
     if (!device)
         return;
-    // A device that does not open stays listed; its requests fail.
     if (device->openCount++ == 0)
-        device->connection = device->bus->Open(device->info);
+    {
+        int error = 0;
+        device->connection = device->bus->Open(device->info, error);
+        if (device->connection == nullptr)
+            device->openError = error != 0 ? error : EIO;
+    }
 }
 
 void CHidDevice::Close()
@@ -178,6 +187,13 @@ void CHidDevice::OnDeviceRemoved(const HidDeviceRef& device)
         HidRemovedQueue.push_back(device);
 }
 
+std::vector<HidOpenFailure> CHidDevice::TakeOpenFailures()
+{
+    std::vector<HidOpenFailure> failures;
+    failures.swap(HidOpenFailures);
+    return failures;
+}
+
 void CHidDevice::SetBus(std::shared_ptr<HidBus> bus)
 {
     HidDeviceList.clear();
@@ -206,13 +222,39 @@ int CHidDevice::RefreshDeviceList(CHidDevice& current)
         ScanBus();
     }
 
-    std::vector<HidDeviceRef> matched;
-    matched.swap(HidMatchedQueue);
-    for (const HidDeviceRef& node : matched)
+    // A device that cannot be opened would take every request and answer none:
+    // it waits unlisted, and is tried again at every refresh, so that access
+    // granted later (the udev rule installed) takes it up without a re-plug.
+    // One that has gone since is not tried: its node may be another device's by now.
+    std::vector<HidDeviceRef> candidates;
+    for (const HidDeviceRef& node : HidUnopenedDevices)
     {
-        if (!node->info.serial)
+        if (!node->dead)
+            candidates.push_back(node);
+    }
+    HidUnopenedDevices.clear();
+    for (const HidDeviceRef& node : HidMatchedQueue)
+    {
+        if (node->info.serial)
+            candidates.push_back(node);
+    }
+    HidMatchedQueue.clear();
+    std::vector<HidDeviceRef> arrived;
+    for (const HidDeviceRef& node : candidates)
+    {
+        CHidDevice handle(*node->info.serial, node);
+        if (handle.IsOpen())
+        {
+            HidDeviceList.push_back(handle);
+            arrived.push_back(node);
             continue;
-        HidDeviceList.push_back(CHidDevice(*node->info.serial, node));
+        }
+        HidUnopenedDevices.push_back(node);
+        if (!node->openFailureTold)
+        {
+            HidOpenFailures.push_back({*node->info.serial, node->info.path, node->openError});
+            node->openFailureTold = true;
+        }
     }
 
     std::vector<HidDeviceRef> removed;
@@ -223,6 +265,8 @@ int CHidDevice::RefreshDeviceList(CHidDevice& current)
                                [&](const CHidDevice& entry) { return entry.device == node; });
         if (it != HidDeviceList.end())
             HidDeviceList.erase(it);
+        HidUnopenedDevices.erase(std::remove(HidUnopenedDevices.begin(), HidUnopenedDevices.end(), node),
+                                 HidUnopenedDevices.end());
     }
 
     for (auto serialIt = oldSerials.rbegin(); serialIt != oldSerials.rend(); ++serialIt)
@@ -244,11 +288,15 @@ int CHidDevice::RefreshDeviceList(CHidDevice& current)
     if (sameConnection != HidDeviceList.end())
         return 2;
     // The current device unplugged and plugged in again is a new connection
-    // under the same serial: take it up rather than keep the dead one.
+    // under the same serial: take it up rather than keep the dead one. Only a
+    // device that has just arrived can be it; one listed before under the same
+    // serial is another unit.
     if (current.device)
     {
-        const auto sameSerial = std::find_if(HidDeviceList.begin(), HidDeviceList.end(),
-                                             [&](const CHidDevice& entry) { return entry.serial == current.serial; });
+        const auto sameSerial = std::find_if(HidDeviceList.begin(), HidDeviceList.end(), [&](const CHidDevice& entry) {
+            return entry.serial == current.serial &&
+                   std::find(arrived.begin(), arrived.end(), entry.device) != arrived.end();
+        });
         if (sameSerial != HidDeviceList.end())
         {
             current = *sameSerial;

@@ -14,7 +14,18 @@ struct HidDeviceNode
     std::shared_ptr<HidBus> bus;
     std::unique_ptr<HidConnection> connection; // null while closed, or when the open failed
     int openCount = 0;
-    bool dead = false; // hung up while the bus still lists it: not taken up again
+    int openError = 0;            // errno of the last open that failed
+    bool openFailureTold = false; // the failure to open this connection has been handed out
+    bool dead = false;            // hung up while the bus still lists it: not taken up again
+};
+
+// A device found on the bus that could not be opened (no access to its node,
+// most often): it is not listed, and is tried again at every refresh.
+struct HidOpenFailure
+{
+    std::string serial;
+    std::string path;
+    int error = 0; // errno
 };
 
 using HidDeviceRef = std::shared_ptr<HidDeviceNode>;
@@ -42,7 +53,12 @@ public:
     // cleared. 1: current now refers to a new connection: the first listed
     // device, or its own device when that came back under the same serial.
     // 2: current's connection is still listed and current is unchanged.
+    // Only devices that open are listed.
     static int RefreshDeviceList(CHidDevice& current);
+
+    // The devices that refreshes found but could not open since the last call,
+    // each connection once.
+    static std::vector<HidOpenFailure> TakeOpenFailures();
 
     // Queue a device found or lost by a scan; the refresh applies the queues.
     static void OnDeviceMatched(const HidDeviceRef& device);
@@ -54,6 +70,7 @@ public:
 
     const std::string& GetSerial() const { return serial; }
     bool HasDevice() const { return device != nullptr; }
+    bool IsOpen() const { return device != nullptr && device->connection != nullptr; }
     bool RefersTo(const CHidDevice& other) const { return device != nullptr && device == other.device; }
 
 private:

@@ -40,6 +40,7 @@ public:
     // Every HID device present now, in a stable order. Entries that cannot be
     // read are left out.
     virtual std::vector<HidDeviceInfo> Enumerate() = 0;
-    // Opens the device; null when it cannot be opened.
-    virtual std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device) = 0;
+    // Opens the device; null when it cannot be opened, with error then set to
+    // the errno value that says why.
+    virtual std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device, int& error) = 0;
 };

@@ -210,13 +210,16 @@ std::vector<HidDeviceInfo> HidrawBus::Enumerate()
     return devices;
 }
 
-std::unique_ptr<HidConnection> HidrawBus::Open(const HidDeviceInfo& device)
+std::unique_ptr<HidConnection> HidrawBus::Open(const HidDeviceInfo& device, int& error)
 {
     int fd;
     do
         fd = ::open(device.path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
+    {
+        error = errno;
         return nullptr;
+    }
     return std::make_unique<HidrawConnection>(fd, writeTimeoutMs);
 }

@@ -14,7 +14,7 @@ public:
     HidrawBus(std::string sysRoot = "/sys/class/hidraw", std::string devRoot = "/dev", int writeTimeoutMs = 1000);
 
     std::vector<HidDeviceInfo> Enumerate() override;
-    std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device) override;
+    std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device, int& error) override;
 
 private:
     std::string sysRoot;

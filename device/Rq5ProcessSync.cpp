@@ -334,7 +334,8 @@ void Rq5Process::RefreshDeviceMenu()
     for (u32 i = 0; i < HidDeviceList.size(); ++i)
     {
         CHidDevice& entry = HidDeviceList[i];
-        const bool current = entry.GetSerial() == device.GetSerial();
+        // By connection: two units may carry the same serial.
+        const bool current = entry.RefersTo(device);
         if (current)
             currentEntry = i;
         if (!Read(entry, HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, index, reinterpret_cast<u8*>(name)))

@@ -35,6 +35,10 @@ constexpr u32 kOption9ImageId = 211;
 constexpr u32 kScaleEnableImageId = 212;
 
 const char* const kKeyNames[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "G#", "A", "Bb", "B"};
+// The scale word carries the key in four bits. A device's 12 to 15 names no
+// key: the menu holds it as read and shows no name, so the row's writes keep
+// it, and choosing any key is a change that writes that key.
+constexpr i32 kHighestKeyValue = 15;
 
 u32 ConfigOfMask(u16 m)
 {
@@ -136,6 +140,7 @@ void CBackPage::CreateZoneRow(CCPageObject* configPanel, u16 m, u32 r)
     for (u32 i = 0; i < 12; ++i)
         keys[i] = kKeyNames[i];
     key->SetItems(keys, 12);
+    key->max = kHighestKeyValue;
     row->AddChild(key);
     key->Refresh();
     UseFont(key, fonts[4], CCALIGN_CENTER);

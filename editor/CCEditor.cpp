@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "Rq5Settings.h"
@@ -37,6 +38,9 @@ constexpr const char* kEraseQuestion = "Are you sure ? This will erase all setti
 constexpr const char* kUpdaterProblem = "There was a problem running the Firmware Updater.\n\nPlease download the "
                                         "Firmware Updater, unzip it and place it in the same folder as this Editor.";
 constexpr const char* kFirmwareUpdateFailed = "Firmware Update Failed";
+// The README's command: installs the udev rule that gives the logged-in user the device's node.
+constexpr const char* kUdevRuleCommand = "sudo install -m 644 build/resources/linux/70-rq5-velvaneth.rules "
+                                         "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger";
 
 constexpr u32 kMarkerImage = 172;
 constexpr u32 kStatusBits[3] = {2, 4, 5};
@@ -54,6 +58,13 @@ bool IsForwardedToPage(u32 id)
 }
 
 void SleepMs(u32 ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string CannotOpenText(const HidOpenFailure& failure)
+{
+    return "An Rq5 velvaneth (serial number " + failure.serial + ") was found but cannot be opened: " +
+           std::strerror(failure.error) +
+           ".\n\nTo give your user access to it, install the udev rule as the README describes:\n" + kUdevRuleCommand;
+}
 }
 
 CCEditor::CCEditor() : CCPageManager(CCRect{0, 0, 640, 480}), pause(SleepMs), updaterPath(DefaultFirmwareUpdaterPath())
@@ -337,6 +348,7 @@ void CCEditor::PollDevice()
     {
         process->lastDeviceCheck = now;
         CheckConnection();
+        ReportDevicesThatCannotBeOpened();
     }
 
     PARAMETER_TABLE* table = process->GetParameterTable();
@@ -385,6 +397,12 @@ void CCEditor::CheckConnection()
     process->connected = r == 1 ? 1 : 0;
     process->RefreshDeviceMenu();
     process->OnConnectionChanged();
+}
+
+void CCEditor::ReportDevicesThatCannotBeOpened()
+{
+    for (const HidOpenFailure& failure : CHidDevice::TakeOpenFailures())
+        CCSystem::ShowError(CannotOpenText(failure).c_str());
 }
 
 void CCEditor::ShowMarker()

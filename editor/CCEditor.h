@@ -66,6 +66,8 @@ private:
     void HandleParameterChange(CCMsg* msg);
     void PollDevice();
     void CheckConnection();
+    // One alert per device that a check found but could not open.
+    void ReportDevicesThatCannotBeOpened();
     void ShowMarker();
     void ShowStatus(u32 status);
     void SelectDevice(f32 value);

@@ -120,8 +120,8 @@ void CCNoteRangeCtrl::WriteParameter(u16 word)
     table->SetData(id, data);
 }
 
-// A low note read from a device or file may lie above the highest a user
-// write may carry; moving either end brings both back within it.
+// Neither end goes past the highest note a write may carry, even when the
+// range was set directly beyond it.
 void CCNoteRangeCtrl::SetLow(i16 note)
 {
     i32 h = High() == 0 ? 1 : High();
@@ -175,10 +175,10 @@ bool CCNoteRangeCtrl::OnMessage(CCMsg* msg)
         const long n = std::strtol(text, nullptr, 16);
         const u8 low = static_cast<u8>(n & 0xFF);
         const u8 high = static_cast<u8>(std::min<i32>(std::max<i32>((n >> 8) & 0xFF, low), kHighestHigh));
-        // Shown as read, but the parameter, which every write of the row
-        // sends, keeps only a range a user write may carry.
-        noteRange = static_cast<u16>(high << 8 | low);
-        WriteParameter(static_cast<u16>(high << 8 | std::min<i32>(low, kHighestLow)));
+        // Every write of the row sends the parameter, which keeps only a range a
+        // user write may carry: a higher low note read is shown as that limit
+        // too, so the control never shows a note the next write would not send.
+        Store(static_cast<u8>(std::min<i32>(low, kHighestLow)), high);
     }
     UpdateFieldTexts();
     SetValue(0, true, false, true);

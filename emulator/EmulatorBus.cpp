@@ -1,5 +1,6 @@
 #include "emulator/EmulatorBus.h"
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -65,17 +66,30 @@ std::vector<HidDeviceInfo> EmulatorBus::Enumerate()
     return found;
 }
 
-std::unique_ptr<HidConnection> EmulatorBus::Open(const HidDeviceInfo& info)
+std::unique_ptr<HidConnection> EmulatorBus::Open(const HidDeviceInfo& info, int& error)
 {
+    if (info.serial)
+    {
+        const auto refusal = refusals.find(*info.serial);
+        if (refusal != refusals.end() && refusal->second != 0)
+        {
+            error = refusal->second;
+            return nullptr;
+        }
+    }
     for (size_t slot = 0; slot < devices.size(); ++slot)
     {
         const auto& device = devices[slot];
         if (NodePath(slot) != info.path)
             continue;
         if (!device->IsAttached() || std::to_string(device->Generation()) != info.identity)
+        {
+            error = ENODEV;
             return nullptr;
+        }
         ++opens;
         return std::make_unique<EmulatorConnection>(device, device->Generation(), live);
     }
+    error = ENOENT;
     return nullptr;
 }

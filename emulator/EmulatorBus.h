@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "device/HidBus.h"
@@ -14,7 +16,11 @@ public:
     void Add(std::shared_ptr<Rq5Emulator> device);
 
     std::vector<HidDeviceInfo> Enumerate() override;
-    std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device) override;
+    std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device, int& error) override;
+
+    // Opens of the devices with this serial fail with this errno value, as a
+    // node the user may not open does; 0 lets them open again.
+    void RefuseOpen(const std::string& serial, int error) { refusals[serial] = error; }
 
     // Opens made so far, and connections still open.
     int OpenCount() const { return opens; }
@@ -22,6 +28,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<Rq5Emulator>> devices;
+    std::map<std::string, int> refusals;
     int opens = 0;
     std::shared_ptr<int> live = std::make_shared<int>(0);
 };

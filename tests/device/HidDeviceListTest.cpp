@@ -1,5 +1,8 @@
 #include "EmulatorLink.h"
 
+#include <cerrno>
+#include <vector>
+
 #include "device/HidProtocol.h"
 
 namespace
@@ -152,4 +155,72 @@ TEST_F(HidDeviceListTest, ADeviceIsOpenedOnceHoweverManyHandlesReferToIt)
         EXPECT_TRUE(Alive(second));
     }
     EXPECT_EQ(bus->LiveConnections(), 0);
+}
+
+TEST_F(HidDeviceListTest, ADeviceThatCannotBeOpenedIsNotListedAndTheNextOneIsTakenUp)
+{
+    Plug("A");
+    Plug("B");
+    bus->RefuseOpen("A", EACCES);
+    EXPECT_EQ(FirstRefreshes(), 1);
+    EXPECT_EQ(ListedSerials(), "B");
+    EXPECT_EQ(current.GetSerial(), "B");
+    EXPECT_TRUE(Alive(current));
+    const std::vector<HidOpenFailure> failures = CHidDevice::TakeOpenFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].serial, "A");
+    EXPECT_EQ(failures[0].error, EACCES);
+
+    // Tried again at every refresh, but told only once.
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 2);
+    EXPECT_TRUE(CHidDevice::TakeOpenFailures().empty());
+    EXPECT_EQ(bus->LiveConnections(), 1);
+
+    // Access granted: listed behind the others, the current device kept.
+    bus->RefuseOpen("A", 0);
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 2);
+    EXPECT_EQ(ListedSerials(), "B,A");
+    EXPECT_EQ(current.GetSerial(), "B");
+}
+
+TEST_F(HidDeviceListTest, ADeviceThatCannotBeOpenedIsToldAgainEachTimeItIsPluggedIn)
+{
+    auto a = Plug("A");
+    bus->RefuseOpen("A", EACCES);
+    EXPECT_EQ(FirstRefreshes(), 0);
+    EXPECT_FALSE(current.HasDevice());
+    EXPECT_EQ(CHidDevice::TakeOpenFailures().size(), 1u);
+
+    a->Unplug();
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 0);
+    EXPECT_TRUE(CHidDevice::TakeOpenFailures().empty());
+    a->PlugIn();
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 0);
+    EXPECT_EQ(CHidDevice::TakeOpenFailures().size(), 1u);
+    EXPECT_TRUE(HidDeviceList.empty());
+    EXPECT_EQ(bus->LiveConnections(), 0);
+}
+
+TEST_F(HidDeviceListTest, OfTwoUnitsWithTheSameSerialTheCurrentOneIsKnownByItsConnection)
+{
+    Plug("A");
+    auto second = Plug("A");
+    FirstRefreshes();
+    ASSERT_EQ(HidDeviceList.size(), 2u);
+    EXPECT_TRUE(current.RefersTo(HidDeviceList[0]));
+    current = HidDeviceList[1];
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 2);
+    EXPECT_TRUE(current.RefersTo(HidDeviceList[1]));
+
+    // The chosen unit re-plugged comes back as itself, not as the other one.
+    second->Replug();
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 1);
+    ASSERT_EQ(HidDeviceList.size(), 2u);
+    EXPECT_TRUE(current.RefersTo(HidDeviceList[1]));
+    EXPECT_TRUE(Alive(current));
+
+    // Gone for good: the first listed is taken up.
+    second->Unplug();
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 1);
+    EXPECT_TRUE(current.RefersTo(HidDeviceList[0]));
 }

@@ -90,6 +90,7 @@ protected:
 
     fs::path root;
     std::vector<int> masters;
+    int error = 0; // why the last open failed
 };
 
 int ReadAvailable(int fd, u8* buffer, int size)
@@ -149,7 +150,7 @@ TEST_F(HidrawFixture, OutputReportsAreWrittenWithReportIdZeroInFront)
     const int master = AddPty(0);
     ASSERT_GE(master, 0);
     HidrawBus bus = Bus();
-    auto connection = bus.Open(bus.Enumerate().at(0));
+    auto connection = bus.Open(bus.Enumerate().at(0), error);
     ASSERT_NE(connection, nullptr);
 
     u8 report[16];
@@ -168,7 +169,7 @@ TEST_F(HidrawFixture, AnInputReportThatTheNodeCannotGiveFailsAndLeavesTheBuffer)
     AddNode(0, 1, Uevent("00000001", "S"));
     ASSERT_GE(AddPty(0), 0);
     HidrawBus bus = Bus();
-    auto connection = bus.Open(bus.Enumerate().at(0));
+    auto connection = bus.Open(bus.Enumerate().at(0), error);
     ASSERT_NE(connection, nullptr);
     u8 answer[16];
     std::memset(answer, 0x5A, sizeof answer);
@@ -182,7 +183,7 @@ TEST_F(HidrawFixture, AHangUpMarksTheNodeGone)
     AddNode(0, 1, Uevent("00000001", "S"));
     const int master = AddPty(0);
     HidrawBus bus = Bus();
-    auto connection = bus.Open(bus.Enumerate().at(0));
+    auto connection = bus.Open(bus.Enumerate().at(0), error);
     ASSERT_NE(connection, nullptr);
     ::close(master);
     masters.back() = -1;
@@ -197,7 +198,8 @@ TEST_F(HidrawFixture, AMissingNodeDoesNotOpen)
 {
     AddNode(0, 1, Uevent("00000001", "S"));
     HidrawBus bus = Bus();
-    EXPECT_EQ(bus.Open(bus.Enumerate().at(0)), nullptr);
+    EXPECT_EQ(bus.Open(bus.Enumerate().at(0), error), nullptr);
+    EXPECT_EQ(error, ENOENT);
 }
 
 TEST_F(HidrawFixture, TheDeviceListFindsWritesToAndDropsAHidrawDevice)
@@ -228,20 +230,28 @@ TEST_F(HidrawFixture, TheDeviceListFindsWritesToAndDropsAHidrawDevice)
     EXPECT_TRUE(HidDeviceList.empty());
 }
 
-TEST_F(HidrawFixture, ADeviceWhoseNodeDoesNotOpenStaysListedAndItsRequestsFail)
+TEST_F(HidrawFixture, ADeviceWhoseNodeDoesNotOpenIsNotListedAndIsTakenUpOnceItOpens)
 {
     AddNode(0, 1, Uevent("00000001", "S"));
     CHidDevice::SetBus(std::make_shared<HidrawBus>(Bus()));
     CHidDevice current;
     EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 0);
+    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 0);
+    EXPECT_FALSE(current.HasDevice());
+    EXPECT_TRUE(HidDeviceList.empty());
+    const std::vector<HidOpenFailure> failures = CHidDevice::TakeOpenFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].serial, "S");
+    EXPECT_EQ(failures[0].path, (root / "dev" / "hidraw0").string());
+    EXPECT_EQ(failures[0].error, ENOENT);
+
+    // The node becomes reachable, as it does once the udev rule is installed.
+    const int master = AddPty(0);
+    ASSERT_GE(master, 0);
     EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 1);
     EXPECT_EQ(current.GetSerial(), "S");
-
+    EXPECT_TRUE(CHidDevice::TakeOpenFailures().empty());
     const u8 index[4] = {};
-    u8 data[16];
-    std::memset(data, 0x5A, sizeof data);
-    EXPECT_FALSE(current.Transfer(HID_DIR_READ, HID_TYPE_GLOBAL, HID_CMD_VERSION, index, data));
-    EXPECT_EQ(data[0], 0x5A);
-    EXPECT_EQ(CHidDevice::RefreshDeviceList(current), 2);
-    EXPECT_EQ(HidDeviceList.size(), 1u);
+    u8 data[16] = {};
+    EXPECT_TRUE(current.Transfer(HID_DIR_WRITE, HID_TYPE_GLOBAL, HID_CMD_ACTIVE_CONFIG, index, data));
 }

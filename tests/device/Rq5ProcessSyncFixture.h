@@ -152,9 +152,9 @@ public:
     };
 
     std::vector<HidDeviceInfo> Enumerate() override { return inner->Enumerate(); }
-    std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device) override
+    std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device, int& error) override
     {
-        std::unique_ptr<HidConnection> connection = inner->Open(device);
+        std::unique_ptr<HidConnection> connection = inner->Open(device, error);
         if (connection == nullptr)
             return nullptr;
         return std::make_unique<Connection>(std::move(connection), targets);

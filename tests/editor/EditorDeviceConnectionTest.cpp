@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "device/Rq5Parameters.h"
 #include "tests/editor/support/EditorFixture.h"
@@ -226,4 +230,93 @@ TEST_F(EditorDeviceConnectionTest, WhenTheChosenDeviceGoesTheFirstListedOneIsTak
     EXPECT_EQ(Process().device.GetSerial(), "RQ5-0001");
     EXPECT_TRUE(Process().connected);
     EXPECT_EQ(bus->LiveConnections(), 1);
+}
+
+TEST_F(EditorDeviceConnectionTest, ADeviceThatCannotBeOpenedIsNotConnectedAndTheUserIsToldWhyEachTimeItAppears)
+{
+    auto device = Plug("RQ5-0001");
+    bus->RefuseOpen("RQ5-0001", EACCES);
+    OpenConnected();
+    EXPECT_FALSE(Process().connected);
+    EXPECT_FALSE(Process().device.HasDevice());
+    EXPECT_FALSE(Page().deviceMenu->enabled);
+    EXPECT_FALSE(editor->FindChild(CCID_SAVE, true)->enabled);
+    EXPECT_TRUE(Page().deviceMenu->items.empty());
+    ASSERT_EQ(alerts.errors.size(), 1u);
+    const std::string& error = alerts.errors[0];
+    EXPECT_NE(error.find("RQ5-0001"), std::string::npos) << error;
+    EXPECT_NE(error.find("was found but cannot be opened"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+    EXPECT_NE(error.find("sudo install -m 644 build/resources/linux/70-rq5-velvaneth.rules /etc/udev/rules.d/ && "
+                         "sudo udevadm control --reload && sudo udevadm trigger"),
+              std::string::npos)
+        << error;
+
+    // Later checks say nothing more while it stays; plugged in again, it is told again.
+    Advance(3000);
+    EXPECT_EQ(alerts.errors.size(), 1u);
+    device->Unplug();
+    Advance(1250);
+    device->PlugIn();
+    Advance(1250);
+    EXPECT_EQ(alerts.errors.size(), 2u);
+    EXPECT_FALSE(Process().connected);
+
+    // Once the user may open it, it is taken up without another word.
+    bus->RefuseOpen("RQ5-0001", 0);
+    Advance(1250);
+    EXPECT_TRUE(Process().connected);
+    EXPECT_TRUE(Page().deviceMenu->enabled);
+    EXPECT_EQ(Keys(device->Requests(), 1, 70), FullRead());
+    EXPECT_EQ(alerts.errors.size(), 2u);
+    EXPECT_EQ(Writes(*device), 0u);
+}
+
+TEST_F(EditorDeviceConnectionTest, ASecondDeviceThatCanBeOpenedIsUsedBesideOneThatCannot)
+{
+    auto refused = Plug("RQ5-0001", "Locked Rq5");
+    auto open = Plug("RQ5-0002", "Open Rq5");
+    open->Settings().globalVolume = 6;
+    bus->RefuseOpen("RQ5-0001", EACCES);
+    OpenConnected();
+    EXPECT_TRUE(Process().connected);
+    EXPECT_EQ(Process().device.GetSerial(), "RQ5-0002");
+    EXPECT_EQ(Process().GetParameterTable()->GetInt(PARAM_GLOBAL_VOLUME), 6);
+    CCMenuSelectorEx* menu = Page().deviceMenu;
+    ASSERT_EQ(menu->items.size(), 1u);
+    EXPECT_EQ(menu->items[0].label, "Open Rq5");
+    EXPECT_EQ(menu->value, 0);
+    ASSERT_EQ(alerts.errors.size(), 1u);
+    EXPECT_NE(alerts.errors[0].find("RQ5-0001"), std::string::npos);
+    EXPECT_TRUE(refused->Requests().empty());
+}
+
+TEST_F(EditorDeviceConnectionTest, OfTwoDevicesWithTheSameSerialTheOneTakenUpOrChosenStaysCurrent)
+{
+    auto left = Plug("RQ5-0001", "Left Rq5");
+    auto right = Plug("RQ5-0001", "Right Rq5");
+    left->Settings().globalVolume = 2;
+    right->Settings().globalVolume = 7;
+    OpenConnected();
+    ASSERT_TRUE(Process().connected);
+    EXPECT_TRUE(Process().device.RefersTo(HidDeviceList[0]));
+    EXPECT_EQ(Page().deviceMenu->value, 0);
+    EXPECT_EQ(Process().GetParameterTable()->GetInt(PARAM_GLOBAL_VOLUME), 2);
+    EXPECT_EQ(std::count_if(right->Requests().begin(), right->Requests().end(),
+                            [](const Rq5Emulator::Request& r) { return r.command == HID_CMD_VERSION; }),
+              0)
+        << "the other unit is never read in full";
+
+    SendValueChanged(PARAM_DEVICE_SELECT, 1, 1.0f);
+    ASSERT_TRUE(Process().device.RefersTo(HidDeviceList[1]));
+    left->ClearLog();
+    right->ClearLog();
+    Advance(2500);
+    EXPECT_TRUE(Process().device.RefersTo(HidDeviceList[1]));
+    EXPECT_EQ(Page().deviceMenu->value, 1);
+    EXPECT_EQ(Process().GetParameterTable()->GetInt(PARAM_GLOBAL_VOLUME), 7);
+    ASSERT_FALSE(left->Requests().empty());
+    for (const auto& request : left->Requests())
+        EXPECT_EQ(Key(request), (RequestKey{HID_DIR_READ, HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, {}}))
+            << "the first unit is only asked its name for the menu";
 }

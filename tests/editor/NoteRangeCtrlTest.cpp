@@ -89,8 +89,9 @@ TEST_F(NoteRangeCtrlTest, AParameterTextFromTheDeviceSetsTheRangeWithoutAReport)
     const PushCase cases[] = {
         {"6024", 36, 96, "6024", "C 2", "C 7"},
         {"3050", 80, 80, "5050", "G#5", "G#5"},
-        {"00C8", 200, 127, "7F7E", "G#15", "G 9"},
-        {"7F7F", 127, 127, "7F7E", "G 9", "G 9"},
+        {"00C8", 126, 127, "7F7E", "F#9", "G 9"},
+        {"7F7F", 126, 127, "7F7E", "F#9", "G 9"},
+        {"C8C8", 126, 127, "7F7E", "F#9", "G 9"},
         {"FF05", 5, 127, "7F05", "F -1", "G 9"},
         {"", 0, 0, "0000", "C -1", "C -1"},
         {"zz", 0, 0, "0000", "C -1", "C -1"},
@@ -150,8 +151,8 @@ TEST_F(NoteRangeCtrlTest, TheSettersKeepTheRangeInOrderAndReportEachChange)
     }
 }
 
-// A low note above 127 comes back from the device as it was read, but no
-// user change writes it back: the low note stays at most 126, the high at most 127.
+// No user change writes a low note above 126 or a high note above 127, whatever
+// the device or a file held.
 TEST_F(NoteRangeCtrlTest, AUserChangeNeverWritesALowNoteAbove126OrAHighNoteAbove127)
 {
     const char* starts[] = {"00C8", "7F7F", "FFFF", "C8C8", "7FFE"};
@@ -175,12 +176,6 @@ TEST_F(NoteRangeCtrlTest, AUserChangeNeverWritesALowNoteAbove126OrAHighNoteAbove
             }
         }
     }
-    // The read range itself is shown as it came; the parameter, which every
-    // write of the row sends, holds it within those limits from the start.
-    Push(kRange, "00C8");
-    EXPECT_EQ(range->Low(), 200);
-    EXPECT_EQ(range->High(), 127);
-    EXPECT_EQ(Stored(), "7F7E");
 }
 
 // Distances are measured from the control's left edge, one pixel left of the bar.

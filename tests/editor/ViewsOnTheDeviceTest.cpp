@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "device/HidProtocol.h"
@@ -10,6 +11,7 @@
 #include "tests/editor/support/ViewClicks.h"
 #include "tests/editor/support/ViewsEditorFixture.h"
 #include "toolkit/controls/CCMenuSelector.h"
+#include "toolkit/controls/CCTextCtrl.h"
 #include "toolkit/draw/CCDrawContext.h"
 
 namespace
@@ -77,18 +79,29 @@ TEST_F(ViewsOnTheDeviceTest, DraggingTheHighEndFivePixelsWritesTheRowFiveTimes)
     EXPECT_EQ(device->Settings().zones[0][0][2], 101);
 }
 
-TEST_F(ViewsOnTheDeviceTest, ALowNoteAbove127IsShownAsReadButNeverWrittenBack)
+// The row's writes can carry a low note of at most 126: the control shows that
+// note from the read on, so what it shows is what the next write sends.
+TEST_F(ViewsOnTheDeviceTest, ALowNoteAbove127IsShownAsTheNoteTheRowsWritesSend)
 {
     auto device = ConnectWithRow(1, 2, Row(200, 127));
     ShowView(2);
     CCNoteRangeCtrl* range = Range(1, 2);
-    EXPECT_EQ(range->Low(), 200);
-    EXPECT_EQ(range->High(), 127);
     EXPECT_TRUE(device->Requests().empty());
+    EXPECT_EQ(range->Low(), 126);
+    EXPECT_EQ(range->High(), 127);
+    editor->page->SetNoteDisplay(0);
+    EXPECT_STREQ(range->lowField->text, "F#9");
 
     // Another control of the row writes the whole row.
     CControl* option = Find<CControl>(ZoneParameterIndex(1, 2, ZONE_OPTION_2));
     ASSERT_TRUE(ClickAt(*editor, option->rect));
+    auto writes = ZoneWrites(*device, 1, 2);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0][1], range->Low());
+    EXPECT_EQ(writes[0][2], range->High());
+    editor->page->SetNoteDisplay(1);
+    EXPECT_EQ(range->lowField->text, std::to_string(writes[0][1]));
+
     // The wheel over the bar, then a drag of each end.
     const i32 y = range->barRect.top + 4;
     SendMouseAt(*editor, CCMSG_MOUSE_WHEEL, range->barRect.right - 1, y, 0, 0, 256);
@@ -96,7 +109,7 @@ TEST_F(ViewsOnTheDeviceTest, ALowNoteAbove127IsShownAsReadButNeverWrittenBack)
     SendMouseAt(*editor, CCMSG_MOUSE_MOVE, range->barRect.left + 5, y, 3, 0);
     SendMouseAt(*editor, CCMSG_MOUSE_UP, range->barRect.left + 2, y);
 
-    const auto writes = ZoneWrites(*device, 1, 2);
+    writes = ZoneWrites(*device, 1, 2);
     ASSERT_GE(writes.size(), 3u);
     for (const auto& block : writes)
     {
@@ -104,10 +117,11 @@ TEST_F(ViewsOnTheDeviceTest, ALowNoteAbove127IsShownAsReadButNeverWrittenBack)
         EXPECT_LE(block[2], 127);
         EXPECT_LE(block[1], block[2]);
     }
-    EXPECT_LE(device->Settings().zones[1][2][1], 126);
+    EXPECT_EQ(writes.back()[1], range->Low());
+    EXPECT_EQ(writes.back()[2], range->High());
 }
 
-TEST_F(ViewsOnTheDeviceTest, AKeyOf12To15FromTheDeviceStaysWithinTheTwelveNames)
+TEST_F(ViewsOnTheDeviceTest, AKeyOf12To15FromTheDeviceShowsNoNameAndPickingAnyKeyWritesIt)
 {
     auto device = Plug("RQ5-0001");
     for (u8 key = 12; key < 16; ++key)
@@ -124,19 +138,42 @@ TEST_F(ViewsOnTheDeviceTest, AKeyOf12To15FromTheDeviceStaysWithinTheTwelveNames)
     ShowView(4);
     CCDrawContext ctx(640, 480);
     editor->DrawTree(&ctx, true);
+    device->ClearLog();
+
+    auto keyOfLastWrite = [&](u8 row) {
+        const auto writes = ZoneWrites(*device, 3, row);
+        return writes.empty() ? -1 : writes.back()[9] >> 4;
+    };
+    // Picked per row: "B" (the name a clamped menu would have shown), "C", "G", and none.
+    const i32 picks[4] = {11, 0, 7, -1};
+    const char* const names[4] = {"B", "C", "G", ""};
     for (u8 key = 12; key < 16; ++key)
     {
-        const u32 id = ZoneParameterIndex(3, key - 12, ZONE_KEY);
+        const u8 row = key - 12;
+        const u32 id = ZoneParameterIndex(3, row, ZONE_KEY);
         EXPECT_FLOAT_EQ(Table().GetValue(id), key);
         auto* menu = Find<CCMenuSelector>(id);
         ASSERT_TRUE(menu->enabled);
         ASSERT_TRUE(menu->IsVisibleAndShown());
-        EXPECT_EQ(menu->value, 11) << int(key);
-        EXPECT_STREQ(menu->GetCurrentItemText(), "B") << int(key);
-        popups.results = {0};
-        EXPECT_TRUE(ClickAt(*editor, menu->rect));
-        ASSERT_FALSE(popups.menus.empty());
-        EXPECT_EQ(popups.menus.back().entries.size(), 12u);
+        EXPECT_STREQ(menu->GetCurrentItemText(), "") << int(key);
+
+        if (picks[row] >= 0)
+        {
+            popups.results = {picks[row] + 1};
+            popups.next = 0;
+            EXPECT_TRUE(ClickAt(*editor, menu->rect));
+            ASSERT_FALSE(popups.menus.empty());
+            EXPECT_EQ(popups.menus.back().entries.size(), 12u);
+            EXPECT_EQ(keyOfLastWrite(row), picks[row]) << int(key);
+            EXPECT_EQ(device->Settings().zones[3][row][9] >> 4, picks[row]);
+        }
+        EXPECT_STREQ(menu->GetCurrentItemText(), names[row]);
+
+        // Another edit of the row sends what the menu shows: the key picked, or the device's own value.
+        CControl* option = Find<CControl>(ZoneParameterIndex(3, row, ZONE_OPTION_2));
+        ASSERT_TRUE(ClickAt(*editor, option->rect));
+        EXPECT_EQ(keyOfLastWrite(row), picks[row] >= 0 ? picks[row] : key) << int(key);
+        EXPECT_EQ(menu->value, picks[row] >= 0 ? picks[row] : key);
     }
 }
 

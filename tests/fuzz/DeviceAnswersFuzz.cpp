@@ -76,7 +76,7 @@ public:
         info.serial = "FUZZ";
         return {info};
     }
-    std::unique_ptr<HidConnection> Open(const HidDeviceInfo&) override { return std::make_unique<FuzzConnection>(); }
+    std::unique_ptr<HidConnection> Open(const HidDeviceInfo&, int&) override { return std::make_unique<FuzzConnection>(); }
 };
 
 // What the editor writes back for a request after its answer was applied.

@@ -1,5 +1,7 @@
 #include "toolkit/controls/CCMenuSelector.h"
 
+#include <algorithm>
+
 #include "toolkit/draw/CCDrawContext.h"
 #include "toolkit/controls/CCPopupMenus.h"
 #include "toolkit/text/CCTextCopy.h"
@@ -35,10 +37,13 @@ void CCMenuSelector::GetText(char* buffer, u32 size) { CCCopyText(buffer, size, 
 
 i32 CCMenuSelector::ChooseFromPopup() { return RunPopupMenu(items, value, rect); }
 
-// The value core clamps to the list, so the wheel stops at both ends.
+// The wheel stops at both ends of the list, also when the range reaches past
+// it to hold values that have no entry.
 bool CCMenuSelector::WheelStep(i32 wheelId, i32& next)
 {
-    next = wheelId <= 0 ? value + 1 : value - 1;
+    if (items.empty())
+        return false;
+    next = std::clamp(wheelId <= 0 ? value + 1 : value - 1, 0, static_cast<i32>(items.size()) - 1);
     return true;
 }
 

@@ -43,9 +43,9 @@ private:
 };
 } // namespace
 
-std::unique_ptr<HidConnection> RequestLogBus::Open(const HidDeviceInfo& device)
+std::unique_ptr<HidConnection> RequestLogBus::Open(const HidDeviceInfo& device, int& error)
 {
-    std::unique_ptr<HidConnection> inner = bus.Open(device);
+    std::unique_ptr<HidConnection> inner = bus.Open(device, error);
     if (inner == nullptr)
         return nullptr;
     return std::make_unique<LoggedConnection>(std::move(inner), *this);

@@ -17,7 +17,7 @@ class RequestLogBus : public HidBus
 {
 public:
     std::vector<HidDeviceInfo> Enumerate() override { return bus.Enumerate(); }
-    std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device) override;
+    std::unique_ptr<HidConnection> Open(const HidDeviceInfo& device, int& error) override;
 
     // A new device on the bus, plugged in.
     std::shared_ptr<Rq5Emulator> Add(const std::string& serial, const std::string& name);

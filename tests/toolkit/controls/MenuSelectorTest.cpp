@@ -70,6 +70,20 @@ TEST(MenuSelector, TheWheelStepsThroughTheListAndStopsAtItsEnds)
     EXPECT_FLOAT_EQ(page.log.changes[0].fvalue, 1.0f);
 }
 
+TEST(MenuSelector, WithARangePastTheListAValueWithoutAnEntryShowsNoTextAndTheWheelStaysOnTheList)
+{
+    FlatPage page({"HOLD", "SUS"});
+    page.selector->max = 5;
+    page.selector->SetValue(4, false, false, false);
+    EXPECT_EQ(page.selector->value, 4);
+    EXPECT_STREQ(page.selector->GetCurrentItemText(), "");
+    EXPECT_TRUE(page.Send(CCMSG_MOUSE_WHEEL, 10, 10, kWheelDown));
+    EXPECT_EQ(page.selector->value, 1);
+    EXPECT_TRUE(page.Send(CCMSG_MOUSE_WHEEL, 10, 10, kWheelDown));
+    EXPECT_EQ(page.selector->value, 1);
+    EXPECT_EQ(page.log.Values(), (std::vector<i32>{1}));
+}
+
 TEST(MenuSelector, NewItemsLeaveTheValueUntilTheNextValueCoreCallClampsIt)
 {
     FlatPage page({"a", "b", "c", "d", "e", "f"});
