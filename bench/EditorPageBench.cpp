@@ -80,7 +80,7 @@ public:
             editor->offscreen = &offscreen;
             editor->drawContext = &offscreen;
         }
-        editor->requestRepaint = [] {};
+        editor->requestRepaint = [](const CCRect&) {};
         editor->requestQuit = [] {};
         editor->requestMinimise = [] {};
         editor->setAlwaysOnTop = [](bool) {};

@@ -54,7 +54,7 @@ struct OpenedEditor
             bus->Add(std::make_shared<Rq5Emulator>("RQ5-BENCH"));
         CHidDevice::SetBus(bus);
         editor = std::make_unique<CCEditor>();
-        editor->requestRepaint = [] {};
+        editor->requestRepaint = [](const CCRect&) {};
         editor->setAlwaysOnTop = [](bool) {};
         editor->offscreen = &ctx;
         editor->drawContext = &ctx;

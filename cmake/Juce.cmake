@@ -20,20 +20,33 @@ function(rq5_juce_patch variable old new what)
   set(${variable} "${patched}" PARENT_SCOPE)
 endfunction()
 
-# Copies a module except one file, which is written patched; an unchanged patched
-# file is not written again, so it is not rebuilt at every configuration.
-function(rq5_juce_patched_module module file content)
-  file(COPY ${JUCE_MODULES_DIR}/${module} DESTINATION ${juce_patched_dir} PATTERN ${file} EXCLUDE)
-  file(GLOB_RECURSE original ${JUCE_MODULES_DIR}/${module}/${file})
-  file(RELATIVE_PATH relative ${JUCE_MODULES_DIR} ${original})
-  set(target ${juce_patched_dir}/${relative})
-  set(previous "")
-  if(EXISTS ${target})
-    file(READ ${target} previous)
-  endif()
-  if(NOT previous STREQUAL content)
-    file(WRITE ${target} "${content}")
-  endif()
+# Copies a module except the files named, which are written patched: the arguments
+# after the module are pairs of a file name and the variable holding its patched
+# text. An unchanged patched file is not written again, so it is not rebuilt at
+# every configuration.
+function(rq5_juce_patched_module module)
+  set(excluded)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs file variable)
+    list(APPEND excluded PATTERN ${file} EXCLUDE)
+  endwhile()
+  file(COPY ${JUCE_MODULES_DIR}/${module} DESTINATION ${juce_patched_dir} ${excluded})
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs file variable)
+    file(GLOB_RECURSE original ${JUCE_MODULES_DIR}/${module}/${file})
+    file(RELATIVE_PATH relative ${JUCE_MODULES_DIR} ${original})
+    set(target ${juce_patched_dir}/${relative})
+    set(previous "")
+    if(EXISTS ${target})
+      file(READ ${target} previous)
+    endif()
+    set(content "${${variable}}")
+    if(NOT previous STREQUAL content)
+      file(WRITE ${target} "${content}")
+    endif()
+  endwhile()
 endfunction()
 
 # The events module's Linux loop, two fixes.
@@ -112,7 +125,115 @@ void juce_registerQueuedInputCheck (int fd, std::function<bool()> hasQueuedInput
 
 void LinuxEventLoop::unregisterFdCallback (int fd)
 ]==] "the descriptor registration")
-rq5_juce_patched_module(juce_events juce_linux_Messaging.cpp "${messaging}")
+# The loop's callers read Time::getApproximateMillisecondCounter while they handle
+# an event; the loop brings it up to date at each wake, so the timer thread need not
+# wake for that (below).
+rq5_juce_patch(messaging [==[
+        std::vector<SharedCallback> callbackStorage;
+        getFunctionsToCallThisTime (callbackStorage);
+]==] [==[
+        Time::getMillisecondCounter();
+        std::vector<SharedCallback> callbackStorage;
+        getFunctionsToCallThisTime (callbackStorage);
+]==] "the counter's update at each wake")
+
+# The timer thread woke at least every 100 ms to keep that counter fresh, though no
+# timer was due: it now sleeps until the first timer is due or the list changes.
+# The countdowns were lowered by the time measured between two wakes of the
+# thread, so a timer started between them came early by up to that time; they are
+# now brought up to date whenever the list is read or changed.
+file(READ ${JUCE_MODULES_DIR}/juce_events/timers/juce_Timer.cpp timer)
+rq5_juce_patch(timer [==[
+        auto lastTime = Time::getMillisecondCounter();
+        ReferenceCountedObjectPtr<CallTimersMessage> messageToSend (new CallTimersMessage());
+
+        while (! threadShouldExit())
+        {
+            auto now = Time::getMillisecondCounter();
+            auto elapsed = (int) (now >= lastTime ? (now - lastTime)
+                                                  : (std::numeric_limits<uint32>::max() - (lastTime - now)));
+            lastTime = now;
+
+            auto timeUntilFirstTimer = getTimeUntilFirstTimer (elapsed);
+]==] [==[
+        ReferenceCountedObjectPtr<CallTimersMessage> messageToSend (new CallTimersMessage());
+
+        while (! threadShouldExit())
+        {
+            auto timeUntilFirstTimer = getTimeUntilFirstTimer();
+]==] "the timer thread's clock")
+rq5_juce_patch(timer [==[
+            // don't wait for too long because running this loop also helps keep the
+            // Time::getApproximateMillisecondTimer value stay up-to-date
+            wait (jlimit (1, 100, timeUntilFirstTimer));
+]==] [==[
+            wait (jmax (1, timeUntilFirstTimer));
+]==] "the timer thread's wait")
+rq5_juce_patch(timer [==[
+        auto timeout = Time::getMillisecondCounter() + 100;
+
+        const LockType::ScopedLockType sl (lock);
+]==] [==[
+        auto timeout = Time::getMillisecondCounter() + 100;
+
+        const LockType::ScopedLockType sl (lock);
+        countDownElapsedTime();
+]==] "the timers' call")
+rq5_juce_patch(timer [==[
+        auto pos = timers.size();
+
+        timers.push_back ({ t, t->timerPeriodMs });
+]==] [==[
+        countDownElapsedTime();
+        auto pos = timers.size();
+
+        timers.push_back ({ t, t->timerPeriodMs });
+]==] "the start of a timer")
+rq5_juce_patch(timer [==[
+        auto lastCountdown = timers[pos].countdownMs;
+]==] [==[
+        countDownElapsedTime();
+        auto lastCountdown = timers[pos].countdownMs;
+]==] "the restart of a timer")
+rq5_juce_patch(timer [==[
+    int getTimeUntilFirstTimer (int numMillisecsElapsed)
+    {
+        const LockType::ScopedLockType sl (lock);
+
+        if (timers.empty())
+            return 1000;
+
+        for (auto& t : timers)
+            t.countdownMs -= numMillisecsElapsed;
+
+        return timers.front().countdownMs;
+    }
+]==] [==[
+    int getTimeUntilFirstTimer()
+    {
+        const LockType::ScopedLockType sl (lock);
+        countDownElapsedTime();
+
+        if (timers.empty())
+            return 1000;
+
+        return timers.front().countdownMs;
+    }
+
+    // Called with the lock held.
+    void countDownElapsedTime()
+    {
+        const auto now = Time::getMillisecondCounter();
+        const auto elapsed = (int) (now - lastCountdownTime);
+        lastCountdownTime = now;
+
+        for (auto& t : timers)
+            t.countdownMs -= elapsed;
+    }
+
+    uint32 lastCountdownTime = Time::getMillisecondCounter();
+]==] "the countdown")
+rq5_juce_patched_module(juce_events juce_linux_Messaging.cpp messaging juce_Timer.cpp timer)
 
 # The X11 code gives its connection that check: whether Xlib holds events.
 file(READ ${JUCE_MODULES_DIR}/juce_gui_basics/native/x11/juce_linux_XWindowSystem.cpp xwindows)
@@ -137,7 +258,50 @@ rq5_juce_patch(xwindows [==[
                                        return display != nullptr && X11Symbols::getInstance()->xPending (display) != 0;
                                    });
 ]==] "the X connection's event handler")
-rq5_juce_patched_module(juce_gui_basics juce_linux_XWindowSystem.cpp "${xwindows}")
+
+# A window's repaint timer ran for the window's whole life, at the display's refresh
+# rate or, where the display reports none (Xvfb, some VNC servers), at 100 Hz, waking
+# the program that often with nothing to paint. It now runs only while a repaint or
+# a shared-memory blit is pending, or something waits for the vertical blank.
+file(READ ${JUCE_MODULES_DIR}/juce_gui_basics/native/juce_linux_Windowing.cpp windowing)
+rq5_juce_patch(windowing [==[
+        if (repainter != nullptr)
+            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
+    }
+]==] [==[
+        if (repainter != nullptr)
+            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
+
+        if (! vBlankManager.isTimerRunning())
+            updateVBlankTimer();
+    }
+]==] "a window's repaint")
+rq5_juce_patch(windowing [==[
+        void repaint (Rectangle<int> area)
+        {
+]==] [==[
+        bool isIdle() const
+        {
+            return regionsNeedingRepaint.isEmpty()
+                && XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) == 0;
+        }
+
+        void repaint (Rectangle<int> area)
+        {
+]==] "the repaint manager's state")
+rq5_juce_patch(windowing [==[
+        if (repainter != nullptr)
+            repainter->dispatchDeferredRepaints();
+    }
+]==] [==[
+        if (repainter != nullptr)
+            repainter->dispatchDeferredRepaints();
+
+        if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->isIdle()))
+            vBlankManager.stopTimer();
+    }
+]==] "the vertical blank")
+rq5_juce_patched_module(juce_gui_basics juce_linux_XWindowSystem.cpp xwindows juce_linux_Windowing.cpp windowing)
 
 set(juce_sources)
 foreach(module ${RQ5_JUCE_MODULES})

@@ -49,6 +49,9 @@ public:
     u32 lastDeviceCheck = 0;
 
 private:
+    // The connection state the page was last redrawn for; -1 before the first.
+    i32 shownConnected = -1;
+
     template <class T>
     T* Create(u32 index, i32 min, i32 max, u8 kind, f32 value);
     void CreateSwitch(u32 index, i32 max);

@@ -1,8 +1,11 @@
 #include "device/Rq5Process.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "device/HidProtocol.h"
 #include "device/HidRequests.h"
@@ -192,6 +195,22 @@ bool HasPage(Rq5ProcessHost* host)
     return host != nullptr && host->HasPage();
 }
 
+// A device of the device menu: its name and its place in the device list.
+struct MenuEntry
+{
+    std::string name;
+    u32 index;
+};
+
+bool ListsTheSame(const CCMenuSelectorEx& menu, const std::vector<MenuEntry>& entries)
+{
+    return std::equal(menu.items.begin(), menu.items.end(), entries.begin(), entries.end(),
+                      [](const CCMenuItem& item, const MenuEntry& entry) {
+                          return item.submenu == nullptr && item.label == entry.name && item.shortLabel.empty() &&
+                                 item.value == entry.index;
+                      });
+}
+
 CCPageManager* PageManagerOf(Rq5ProcessHost& host)
 {
     if (CCPanel* panel = host.ContentPanel())
@@ -323,12 +342,11 @@ void Rq5Process::SendConfigBlocks(u32 config)
 void Rq5Process::RefreshDeviceMenu()
 {
     CCMenuSelectorEx* menu = HasPage(host) ? host->DeviceMenu() : nullptr;
-    if (menu != nullptr)
-        menu->Clear();
 
     u32 selected = 0;
     bool currentNamed = false;
     std::optional<u32> currentEntry;
+    std::vector<MenuEntry> entries;
     u8 index[HID_INDEX_SIZE] = {};
     char name[HID_REPORT_SIZE + 1] = {};
     for (u32 i = 0; i < HidDeviceList.size(); ++i)
@@ -340,8 +358,7 @@ void Rq5Process::RefreshDeviceMenu()
             currentEntry = i;
         if (!Read(entry, HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, index, reinterpret_cast<u8*>(name)))
             continue;
-        if (menu != nullptr)
-            menu->AddItem(name, i, CCMENU_ITEM, nullptr);
+        entries.push_back({name, i});
         if (current)
         {
             selected = i;
@@ -351,6 +368,15 @@ void Rq5Process::RefreshDeviceMenu()
 
     if (menu == nullptr)
         return;
+    // This runs every second: a menu that lists the same devices is neither
+    // rebuilt nor redrawn.
+    const bool rebuilt = !ListsTheSame(*menu, entries);
+    if (rebuilt)
+    {
+        menu->Clear();
+        for (const MenuEntry& entry : entries)
+            menu->AddItem(entry.name.c_str(), entry.index, CCMENU_ITEM, nullptr);
+    }
     if (currentEntry && !currentNamed)
     {
         // The current device stays current although its name could not be
@@ -362,7 +388,8 @@ void Rq5Process::RefreshDeviceMenu()
     {
         menu->SetValue(static_cast<i32>(selected), true, true, false);
     }
-    menu->Invalidate(false);
+    if (rebuilt)
+        menu->Invalidate(false);
 }
 
 void Rq5Process::OnConnectionChanged()
@@ -380,7 +407,8 @@ void Rq5Process::OnConnectionChanged()
         {
             for (u32 i = 0; i < Rq5ProcessHost::kInformationTextCount; ++i)
             {
-                if (CCStaticTextCtrl* text = host->InformationTextCtrl(static_cast<Rq5ProcessHost::InformationText>(i)))
+                CCStaticTextCtrl* text = host->InformationTextCtrl(static_cast<Rq5ProcessHost::InformationText>(i));
+                if (text != nullptr && !text->text.empty())
                     text->SetText("");
             }
         }
@@ -400,7 +428,11 @@ void Rq5Process::OnConnectionChanged()
         ReadAllFromDevice();
     }
 
-    if (editor != nullptr)
+    // Without a device, the connection check comes here every second: the whole
+    // page is redrawn only when the connection changed.
+    const bool redraw = connected != 0 || shownConnected != connected;
+    shownConnected = connected;
+    if (editor != nullptr && redraw)
         editor->Invalidate(false);
 }
 

@@ -121,10 +121,10 @@ void CCEditor::Open()
     timerSet->StartRepeating(CCTIMER_DEVICE_POLL, kPollMs);
 }
 
-void CCEditor::FlushRect(const CCRect&)
+void CCEditor::FlushRect(const CCRect& area)
 {
     if (requestRepaint)
-        requestRepaint();
+        requestRepaint(area);
 }
 
 bool CCEditor::OnMessage(CCMsg* msg)

@@ -36,8 +36,8 @@ public:
     bool RunFirmwareUpdater();
 
     // Host callbacks. requestRepaint may come on the fade thread with the
-    // page-manager lock held: it must only post a repaint.
-    std::function<void()> requestRepaint;
+    // page-manager lock held: it must only post a repaint of the area.
+    std::function<void(const CCRect& area)> requestRepaint;
     std::function<void()> requestQuit;
     std::function<void()> requestMinimise;
     std::function<void(bool)> setAlwaysOnTop;

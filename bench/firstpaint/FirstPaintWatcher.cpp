@@ -64,19 +64,29 @@ FirstPaintWatcher::FirstPaintWatcher()
 std::chrono::duration<double> FirstPaintWatcher::Measure(const std::vector<std::string>& command,
                                                          std::chrono::seconds deadline)
 {
+    ForgetEarlierWindows();
+    const auto start = Clock::now();
+    LaunchedProcess process(command);
+    WaitForFirstPaint(process, command.front(), start + deadline);
+    return Clock::now() - start;
+}
+
+void FirstPaintWatcher::ForgetEarlierWindows()
+{
+    XErrorTrap trap(connection.Get());
+    XSync(connection.Get(), True);
+}
+
+Window FirstPaintWatcher::WaitForFirstPaint(const LaunchedProcess& process, const std::string& program,
+                                            Clock::time_point giveUp)
+{
     Display* display = connection.Get();
     XErrorTrap trap(display);
-    // Drops what is still queued about the windows of earlier launches.
-    XSync(display, True);
     // Every new child of the root is watched from its creation, so that no drawing
     // after its map can come before the watch.
     std::map<Window, std::unique_ptr<XDamageWatch>> created;
     Window target = None;
     bool unmarkedSeen = false;
-
-    const auto start = Clock::now();
-    LaunchedProcess process(command);
-    const auto giveUp = start + deadline;
     for (;;)
     {
         while (XPending(display) > 0)
@@ -97,7 +107,7 @@ std::chrono::duration<double> FirstPaintWatcher::Measure(const std::vector<std::
                     created.erase(found);
                 }
                 if (event.xdestroywindow.window == target)
-                    throw std::runtime_error(command.front() + " closed its window before it showed content");
+                    throw std::runtime_error(program + " closed its window before it showed content");
             }
             else if (event.type == MapNotify && event.xmap.event == root && target == None)
             {
@@ -109,13 +119,13 @@ std::chrono::duration<double> FirstPaintWatcher::Measure(const std::vector<std::
             {
                 const auto& damaged = reinterpret_cast<const XDamageNotifyEvent&>(event);
                 if (damaged.drawable == target)
-                    return Clock::now() - start;
+                    return target;
                 const auto found = created.find(damaged.drawable);
                 if (found != created.end())
                     found->second->Rearm();
             }
         }
-        WaitForInput(display, process, giveUp, command.front());
+        WaitForInput(display, process, giveUp, program);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "XConnection.h"
 
+class LaunchedProcess;
+
 // Measures a program's launch to its first painted window on a bare X server (no
 // window manager, so top-level windows are the root's children): from just before
 // the program is started to the first damage of its top-level window after that
@@ -23,6 +25,14 @@ public:
     // window shows content, or does not show it within the deadline.
     std::chrono::duration<double> Measure(const std::vector<std::string>& command,
                                           std::chrono::seconds deadline = std::chrono::seconds(30));
+
+    // Drops what the server said about earlier windows; called before a program is
+    // started whose window WaitForFirstPaint then waits for.
+    void ForgetEarlierWindows();
+    // Waits for the started program's window to be mapped and painted and returns it;
+    // throws as Measure does.
+    Window WaitForFirstPaint(const LaunchedProcess& process, const std::string& program,
+                             std::chrono::steady_clock::time_point giveUp);
 
 private:
     // Its _NET_WM_PID is the program's, or it is the first window mapped without one.

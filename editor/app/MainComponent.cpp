@@ -38,7 +38,13 @@ MainComponent::MainComponent(ToolkitBackends& backends)
         editor->offscreen = offscreen.get();
         editor->drawContext = offscreen.get();
     }
-    editor->requestRepaint = [this] { triggerAsyncUpdate(); };
+    editor->requestRepaint = [this](const CCRect& area) {
+        {
+            std::lock_guard<std::mutex> lock(pendingLock);
+            pendingArea = pendingArea.IsEmpty() ? area : pendingArea.Union(area);
+        }
+        triggerAsyncUpdate();
+    };
     editor->requestQuit = [] { juce::JUCEApplication::getInstance()->systemRequestedQuit(); };
     editor->chooseFileToOpen = [this](char* path, const std::string& patterns) {
         return ChooseFileToOpen(path, patterns);
@@ -106,22 +112,34 @@ void MainComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseW
     Deliver(e, HostMouseEvent::Kind::wheel, wheel.deltaY);
 }
 
-void MainComponent::handleAsyncUpdate() { repaint(); }
+void MainComponent::handleAsyncUpdate()
+{
+    CCRect area;
+    {
+        std::lock_guard<std::mutex> lock(pendingLock);
+        area = pendingArea;
+        pendingArea = CCRect{0, 0, 0, 0};
+    }
+    if (!area.IsEmpty())
+        repaint(area.left, area.top, area.Width(), area.Height());
+}
 
 void MainComponent::paint(juce::Graphics& g)
 {
     if (offscreen == nullptr)
         return;
+    // Only what this paint shows is copied: a lamp's pulse step repaints the lamp alone.
+    const juce::Rectangle<int> shown = g.getClipBounds().getIntersection(image.getBounds());
     {
         // The fade thread draws into the offscreen under this lock.
         CCLock lock(editor->mutex);
         const CCBitmap& pixels = *offscreen->GetTarget();
         const CCRect& bounds = offscreen->GetBounds();
-        const auto width = static_cast<u32>(static_cast<u16>(bounds.right - bounds.left));
-        const auto height = static_cast<u32>(static_cast<u16>(bounds.bottom - bounds.top));
+        const auto width = static_cast<i32>(static_cast<u16>(bounds.right - bounds.left));
+        const auto height = static_cast<i32>(static_cast<u16>(bounds.bottom - bounds.top));
         juce::Image::BitmapData data(image, juce::Image::BitmapData::writeOnly);
-        CopyOffscreenRows(pixels, data.data, data.lineStride, std::min<u32>(width, u32(data.width)),
-                          std::min<u32>(height, u32(data.height)));
+        CopyOffscreenArea(pixels, data.data, data.lineStride, shown.getX(), shown.getY(),
+                          std::min(shown.getRight(), width), std::min(shown.getBottom(), height));
     }
     g.drawImageAt(image, 0, 0);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/app/HostMouseEvent.h"
+#include "toolkit/core/CCRect.h"
 
 class CCDrawContext;
 class CCEditor;
@@ -53,4 +55,7 @@ private:
     std::unique_ptr<CCEditor> editor;
     std::unique_ptr<HostMouseInput> mouse;
     juce::Image image;
+    // The union of the areas flushed since the last update; the fade thread adds too.
+    std::mutex pendingLock;
+    CCRect pendingArea{0, 0, 0, 0};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,4 +63,19 @@ inline void CopyOffscreenRows(const CCBitmap& offscreen, std::uint8_t* image, st
         height = offscreen.height;
     for (std::uint32_t y = 0; y < height; ++y)
         CopyOffscreenRow(offscreen.ImageRow(y), image + static_cast<std::ptrdiff_t>(y) * imageRowBytes, width);
+}
+
+// Copies the columns [left, right) of the rows [top, bottom) the same way, each
+// pixel to its own place in the image; what lies outside the offscreen is skipped.
+inline void CopyOffscreenArea(const CCBitmap& offscreen, std::uint8_t* image, std::ptrdiff_t imageRowBytes,
+                              std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+{
+    left = std::max<std::int32_t>(left, 0);
+    top = std::max<std::int32_t>(top, 0);
+    right = std::min<std::int32_t>(right, static_cast<std::int32_t>(offscreen.width));
+    bottom = std::min<std::int32_t>(bottom, static_cast<std::int32_t>(offscreen.height));
+    for (std::int32_t y = top; y < bottom && left < right; ++y)
+        CopyOffscreenRow(offscreen.ImageRow(static_cast<std::uint32_t>(y)) + 4 * left,
+                         image + static_cast<std::ptrdiff_t>(y) * imageRowBytes + 4 * left,
+                         static_cast<std::uint32_t>(right - left));
 }

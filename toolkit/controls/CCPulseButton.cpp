@@ -52,7 +52,7 @@ void CCPulseButton::SetValueEx(i32 v, bool notify, bool redraw, bool objectOnly,
         {
             level = 0;
             phase = 0;
-            if (timers != nullptr)
+            if (timers != nullptr && enabled)
                 timers->StartRepeating(timerId, kStepMs);
             pulsing = 1;
         }
@@ -66,6 +66,20 @@ void CCPulseButton::SetValueEx(i32 v, bool notify, bool redraw, bool objectOnly,
         }
     }
     CControl::SetValueEx(v, notify, redraw, objectOnly, force);
+}
+
+// A disabled button gets no timer message, so its pulse stands still: its timer
+// stops meanwhile instead of waking the program for nothing, and the pulse goes
+// on from where it stood once the button is enabled again.
+void CCPulseButton::OnEnabledChanged(bool isEnabled)
+{
+    CCTimerSet* timers = GetTimerSet();
+    if (!pulsing || timers == nullptr)
+        return;
+    if (isEnabled)
+        timers->StartRepeating(timerId, kStepMs);
+    else
+        timers->Stop(timerId);
 }
 
 void CCPulseButton::Step()

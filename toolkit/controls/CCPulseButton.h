@@ -19,6 +19,7 @@ public:
     bool OnMouse(CCMouseMsg* msg) override;
     void DrawControl(CCDrawContext* ctx) override;
     void SetValueEx(i32 v, bool notify, bool redraw, bool objectOnly, bool force) override;
+    void OnEnabledChanged(bool isEnabled) override;
 
     // One timer tick of the pulse.
     void Step();

@@ -59,8 +59,8 @@ private:
     int viewGroups = -1;
 };
 
-E2eEditorApplication::E2eEditorApplication(std::shared_ptr<RequestLogBus> bus, std::string controlPath)
-    : bus(std::move(bus)), controlPath(std::move(controlPath))
+E2eEditorApplication::E2eEditorApplication(std::shared_ptr<RequestLogBus> bus, std::string controlPath, bool watched)
+    : bus(std::move(bus)), controlPath(std::move(controlPath)), watched(watched)
 {
 }
 
@@ -75,7 +75,8 @@ void E2eEditorApplication::initialise(const juce::String& commandLine)
         if (!control->IsOpen())
             Say("control fifo cannot be opened: " + controlPath);
     }
-    watcher = std::make_unique<Watcher>(*this);
+    if (watched)
+        watcher = std::make_unique<Watcher>(*this);
 }
 
 void E2eEditorApplication::shutdown()
@@ -93,7 +94,8 @@ void E2eEditorApplication::systemRequestedQuit()
 }
 
 // plug <serial> [name...] | unplug <serial> | replug <serial> | updated <serial>
-// | reject-writes <serial> <count> | fail-reads <serial> <count> | status <serial> <word> | dump <path> | choose-open <patterns>
+// | reject-writes <serial> <count> | fail-reads <serial> <count> | status <serial> <word>
+// | active <serial> <configuration 0-3> | dump <path> | choose-open <patterns>
 // | choose-save <proposed name> <patterns> | ask <question>; each ends with
 // "done <the command>".
 void E2eEditorApplication::Command(const std::string& line)
@@ -140,6 +142,8 @@ bool E2eEditorApplication::Carry(const std::string& verb, const std::string& arg
         device->FailInputReports(std::stoi(rest));
     else if (verb == "status" && device != nullptr)
         device->SetStatusWord(static_cast<u32>(std::stoul(rest, nullptr, 0)));
+    else if (verb == "active" && device != nullptr)
+        device->Settings().activeConfig = static_cast<u8>(std::stoul(rest) & 3);
     else if (verb == "dump")
         ok = DumpOffscreen(argument);
     else if (verb == "choose-open" || verb == "choose-save")

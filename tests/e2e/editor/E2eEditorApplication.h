@@ -13,11 +13,13 @@ class RequestLogBus;
 // It says a line when the window is ready for input, when the content panel
 // is enabled or disabled, when the view changes, for each request a device
 // takes (RequestLogBus) and for each quit request, and it carries out the
-// commands a script writes to the control FIFO (see Command).
+// commands a script writes to the control FIFO (see Command). Unwatched, it
+// says none of the watched changes and runs no timer of its own, so that only
+// the editor wakes it (the idle benchmark).
 class E2eEditorApplication : public Rq5Application
 {
 public:
-    E2eEditorApplication(std::shared_ptr<RequestLogBus> bus, std::string controlPath);
+    E2eEditorApplication(std::shared_ptr<RequestLogBus> bus, std::string controlPath, bool watched = true);
     ~E2eEditorApplication() override;
 
     void initialise(const juce::String& commandLine) override;
@@ -35,6 +37,7 @@ private:
 
     std::shared_ptr<RequestLogBus> bus;
     std::string controlPath;
+    bool watched;
     std::unique_ptr<ControlFifo> control;
     std::unique_ptr<Watcher> watcher;
 };

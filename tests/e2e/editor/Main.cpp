@@ -1,5 +1,5 @@
 // The editor on emulated devices, for the end-to-end scripts:
-//   rq5-editor-e2e [--control <fifo>]
+//   rq5-editor-e2e [--control <fifo>] [--unwatched]
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,13 +16,18 @@ namespace
 {
 std::shared_ptr<RequestLogBus> bus;
 std::string controlPath;
+bool watched = true;
 }
 
 int main(int argc, char* argv[])
 {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--control") == 0)
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--control") == 0 && i + 1 < argc)
             controlPath = argv[i + 1];
+        if (std::strcmp(argv[i], "--unwatched") == 0)
+            watched = false;
+    }
     const std::string problem = DisplayProblem();
     if (!problem.empty())
     {
@@ -32,7 +37,7 @@ int main(int argc, char* argv[])
     bus = std::make_shared<RequestLogBus>();
     CHidDevice::SetBus(bus);
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* {
-        return new E2eEditorApplication(bus, controlPath);
+        return new E2eEditorApplication(bus, controlPath, watched);
     };
     const int status = juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
     CHidDevice::SetBus(nullptr);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -139,7 +140,11 @@ protected:
             editor->offscreen = offscreen.get();
             editor->drawContext = offscreen.get();
         }
-        editor->requestRepaint = [this] { ++repaints; };
+        editor->requestRepaint = [this](const CCRect& area) {
+            ++repaints;
+            std::lock_guard<std::mutex> lock(repaintedLock);
+            repainted.push_back(area);
+        };
         editor->requestQuit = [this] { ++quits; };
         editor->requestMinimise = [this] { ++minimises; };
         editor->setAlwaysOnTop = [this](bool on) { alwaysOnTop.push_back(on); };
@@ -287,6 +292,9 @@ protected:
     std::unique_ptr<CCEditor> editor;
     std::unique_ptr<CCDrawContext> offscreen;
     std::atomic<int> repaints{0};
+    // The area of every repaint request, in order; the fade thread asks too.
+    std::vector<CCRect> repainted;
+    std::mutex repaintedLock;
     int quits = 0;
     int minimises = 0;
     std::vector<bool> alwaysOnTop;

@@ -293,6 +293,32 @@ TEST(PulseButton, TheSameValueAgainDoesNotRestartThePulse)
     EXPECT_EQ(page.Tick(1), (std::vector<u8>{80}));
 }
 
+TEST(PulseButton, WhileDisabledItsPulseStandsStillWithoutATimerAndGoesOnOnceEnabled)
+{
+    PulsePage page;
+    page.button->bounce = 1;
+    page.button->SetValue(1, true, true, false);
+    EXPECT_EQ(page.Tick(2), (std::vector<u8>{64, 128}));
+    page.button->SetEnabled(false, 0);
+    EXPECT_EQ(page.clock.Count(), 0u);
+    EXPECT_EQ(page.Tick(3), (std::vector<u8>{128, 128, 128}));
+    page.button->SetEnabled(true, 0);
+    EXPECT_EQ(page.clock.Count(), 1u);
+    EXPECT_EQ(page.Tick(3), (std::vector<u8>{192, 255, 239}));
+}
+
+TEST(PulseButton, APulseSwitchedOnWhileDisabledStartsOnceEnabled)
+{
+    PulsePage page;
+    page.button->SetEnabled(false, 0);
+    page.button->SetValue(1, true, true, false);
+    EXPECT_EQ(page.button->pulsing, 1);
+    EXPECT_EQ(page.clock.Count(), 0u);
+    EXPECT_EQ(page.Tick(2), (std::vector<u8>{0, 0}));
+    page.button->SetEnabled(true, 0);
+    EXPECT_EQ(page.Tick(2), (std::vector<u8>{20, 40}));
+}
+
 TEST(PulseButton, OtherTimersGoOnToOtherObjects)
 {
     PulsePage page;
