@@ -52,10 +52,16 @@ protected:
         ASSERT_EQ(page->contentPanel->selectedGroups, 1 << view);
     }
 
+    // The name carries the extension the view's save asks for, so it is saved as chosen.
+    static std::string SavedPath(const std::string& home, size_t view)
+    {
+        return home + "/view" + std::to_string(view) + (view == 0 || view == 5 ? ".Rq5_all" : ".Rq5_midi");
+    }
+
     std::vector<u8> SaveOn(size_t view)
     {
         ClickView(view);
-        const std::string path = home + "/view" + std::to_string(view);
+        const std::string path = SavedPath(home, view);
         saveChoices = {path};
         Click(CentreOf(CCID_SAVE));
         std::ifstream in(path, std::ios::binary);
@@ -104,9 +110,9 @@ TEST_F(SaveAndLoadFollowTheViewTest, ConfigurationViewNLoadsIntoConfigurationNMi
 {
     auto device = ConnectWithDistinctRows();
     ASSERT_EQ(SaveOn(1).size(), 112u);
-    const std::string configA = home + "/view1";
+    const std::string configA = SavedPath(home, 1);
     ASSERT_EQ(SaveOn(5).size(), 473u);
-    const std::string everything = home + "/view5";
+    const std::string everything = SavedPath(home, 5);
 
     for (size_t view : {3u, 2u, 4u, 1u})
     {
