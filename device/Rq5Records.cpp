@@ -8,7 +8,7 @@ constexpr u32 kLastConfigId = PARAM_CURVE_B + PARAM_CONFIG_COUNT - 1;
 constexpr u32 kLastZoneId = PARAM_ZONE_BASE + PARAM_CONFIG_COUNT * PARAM_CONFIG_ZONE_SPAN - 1;
 
 constexpr const char* kConfigValueNames[RECORD_CONFIG_VALUES] = {
-    "the instrument",     "the option",        "the choice",         "the controller switch", "the program change",
+    "the instrument",        "the option",          "the choice",      "the controller switch", "the program change",
     "the controller number", "the velocity filter", "control curve A", "control curve B"};
 
 std::string ConfigLetter(u32 config) { return std::string(1, static_cast<char>('A' + config)); }
@@ -17,7 +17,8 @@ std::string ConfigLetter(u32 config) { return std::string(1, static_cast<char>('
 u32 RecordOfParameter(u32 id)
 {
     if (id >= PARAM_INSTRUMENT && id <= kLastConfigId)
-        return ConfigValueRecord((id - PARAM_INSTRUMENT) % PARAM_CONFIG_COUNT, (id - PARAM_INSTRUMENT) / PARAM_CONFIG_COUNT);
+        return ConfigValueRecord((id - PARAM_INSTRUMENT) % PARAM_CONFIG_COUNT,
+                                 (id - PARAM_INSTRUMENT) / PARAM_CONFIG_COUNT);
     if (id >= PARAM_ZONE_BASE && id <= kLastZoneId)
         return ZoneRecord((id - PARAM_ZONE_BASE) / PARAM_CONFIG_ZONE_SPAN,
                           (id - PARAM_ZONE_BASE) / PARAM_ZONE_SIZE % PARAM_ZONE_ROWS);

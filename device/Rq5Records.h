@@ -25,7 +25,10 @@ constexpr u32 RECORD_ZONE_BASE = RECORD_CONFIG_BASE + RECORD_CONFIG_VALUES * PAR
 constexpr u32 RECORD_COUNT = RECORD_ZONE_BASE + PARAM_ZONE_ROWS * PARAM_CONFIG_COUNT;
 constexpr u32 RECORD_NONE = 0xFFFFFFFFu;
 
-constexpr u32 ConfigValueRecord(u32 config, u32 group) { return RECORD_CONFIG_BASE + RECORD_CONFIG_VALUES * config + group; }
+constexpr u32 ConfigValueRecord(u32 config, u32 group)
+{
+    return RECORD_CONFIG_BASE + RECORD_CONFIG_VALUES * config + group;
+}
 constexpr u32 ZoneRecord(u32 config, u32 row) { return RECORD_ZONE_BASE + PARAM_ZONE_ROWS * config + row; }
 
 // The record that carries parameter id; RECORD_NONE for the ids the device does not store.

@@ -381,8 +381,9 @@ int Rq5Emulator::OnInputReport(u8 answer[HID_REPORT_SIZE])
     }
     for (SpoiledAnswers& spoil : spoiled)
     {
+        // The index bytes of a global request mean nothing to the device.
         if (spoil.count <= 0 || spoil.type != pendingAnswer->type || spoil.command != pendingAnswer->command ||
-            spoil.index != pendingAnswer->index)
+            (spoil.type != HID_TYPE_GLOBAL && spoil.index != pendingAnswer->index))
             continue;
         --spoil.count;
         if (spoil.length < 0)

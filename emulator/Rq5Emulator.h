@@ -78,8 +78,9 @@ public:
     }
     void FailInputReports(int count) { failInputReports = count; }
     void ShortenAnswers(int count, int length);
-    // The next count answers to reads of one request (type, command, index):
-    // each fails when length is negative, else delivers only its first length bytes.
+    // The next count answers to reads of one request (type, command, and the
+    // index of a configuration or zone request): each fails when length is
+    // negative, else delivers only its first length bytes.
     void SpoilAnswers(u8 type, u16 command, const std::array<u8, 4>& index, int count, int length);
     void SetSerial(std::optional<std::string> value) { serial = std::move(value); }
 

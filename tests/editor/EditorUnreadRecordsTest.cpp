@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -228,4 +229,78 @@ TEST_F(EditorUnreadRecordsTest, ASaveReadsAnUnreadRowAgainFirstAndWritesNoFileWh
                                                               "read from the device, so the file was not saved."});
         }
     }
+}
+
+namespace
+{
+// Two devices with names of their own; the editor has switched from the first
+// to the second, whose name never reads.
+class EditorUnreadNameTest : public EditorFixture
+{
+protected:
+    void SwitchToADeviceWhoseNameCannotBeRead(const std::function<void()>& onTheFirst = [] {})
+    {
+        before = Plug("RQ5-OLD", "Old name");
+        chosen = Plug("RQ5-NEW", "New name");
+        before->Settings().globalVolume = 8;
+        OpenConnected();
+        onTheFirst();
+        chosen->SpoilAnswers(HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, {}, kEveryRead, kFails);
+        SendValueChanged(PARAM_DEVICE_SELECT, 1, 1.0f);
+        ASSERT_EQ(Process().device.GetSerial(), "RQ5-NEW");
+        ASSERT_FALSE(Process().IsRecordKnown(RECORD_DEVICE_NAME));
+        chosen->ClearLog();
+    }
+
+    bool NameWritten() const
+    {
+        for (const auto& r : chosen->Requests())
+            if (r.direction == HID_DIR_WRITE && r.type == HID_TYPE_GLOBAL && r.command == HID_CMD_DEVICE_NAME)
+                return true;
+        return false;
+    }
+
+    static std::array<u8, 16> Name(const char* text)
+    {
+        std::array<u8, 16> out{};
+        std::copy_n(text, std::strlen(text), out.begin());
+        return out;
+    }
+
+    std::shared_ptr<Rq5Emulator> before;
+    std::shared_ptr<Rq5Emulator> chosen;
+};
+}
+
+TEST_F(EditorUnreadNameTest, LoadingAllSettingsSendsTheFileButNotANameTheEditorDidNotRead)
+{
+    const std::string path = home + "/all.Rq5_all";
+    SwitchToADeviceWhoseNameCannotBeRead([&] {
+        saveChoices = {path};
+        SendValueChanged(CCID_SAVE, 1, 1.0f);
+        ASSERT_EQ(FileBytes(path).size(), 473u);
+    });
+    openChoices = {path};
+
+    SendValueChanged(CCID_LOAD, 1, 1.0f);
+
+    EXPECT_EQ(chosen->Settings().globalVolume, 8) << "the file's settings are sent";
+    EXPECT_FALSE(NameWritten());
+    EXPECT_EQ(chosen->Settings().name, Name("New name"));
+    EXPECT_EQ(alerts.errors,
+              std::vector<std::string>{"The device name could not be read from the device, so it was not sent."});
+}
+
+TEST_F(EditorUnreadNameTest, AnEraseThatCouldNotKeepTheDevicesOwnNameErasesNothing)
+{
+    SwitchToADeviceWhoseNameCannotBeRead();
+    alerts.answers = {true};
+
+    SendValueChanged(CCID_ERASE, 1, 1.0f);
+
+    EXPECT_EQ(chosen->EraseCount(), 0);
+    EXPECT_EQ(Writes(*chosen), 0u);
+    EXPECT_EQ(chosen->Settings().name, Name("New name"));
+    EXPECT_EQ(alerts.errors, std::vector<std::string>{
+                                 "The device name could not be read from the device, so the device was not erased."});
 }
