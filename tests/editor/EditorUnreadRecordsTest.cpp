@@ -304,3 +304,26 @@ TEST_F(EditorUnreadNameTest, AnEraseThatCouldNotKeepTheDevicesOwnNameErasesNothi
     EXPECT_EQ(alerts.errors, std::vector<std::string>{
                                  "The device name could not be read from the device, so the device was not erased."});
 }
+
+TEST_F(EditorUnreadRecordsTest, RowsLoadedFromAFileAreTheEditorsOwnAndAreSentWithoutReadingThemAgain)
+{
+    auto device = Plug("RQ5-0001");
+    device->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, kRowA1, kEveryRead, kFails);
+    OpenConnected();
+    const std::string path = home + "/a.Rq5_midi";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.write("QUOBRA-m\xCD\x8B\xAF\xBC\x04\x00\x00\x00", 16);
+        for (u32 r = 0; r < 6; ++r)
+            file.write(reinterpret_cast<const char*>(kDeviceRow.data()), 16);
+    }
+    openChoices = {path};
+
+    SendValueChanged(CCID_VIEW_SELECTOR, 1, 0.2f);
+    SendValueChanged(CCID_LOAD, 1, 1.0f);
+    EXPECT_EQ(Row(*device, 0, 0), kDeviceRow);
+    SendValueChanged(kChannelA1, 3, 3.0f);
+
+    EXPECT_EQ(Row(*device, 0, 0), WithChannel(kDeviceRow, 3));
+    EXPECT_TRUE(alerts.errors.empty());
+}
