@@ -144,7 +144,7 @@ void CHidDevice::Close()
     device.reset();
 }
 
-bool CHidDevice::Transfer(u32 direction, u32 type, u32 command, const u8* index, u8* data)
+bool CHidDevice::Transfer(u32 direction, u32 type, u32 command, const u8* index, u8* data, u32* delivered)
 {
     if (!device)
         return false;
@@ -166,10 +166,13 @@ bool CHidDevice::Transfer(u32 direction, u32 type, u32 command, const u8* index,
             continue;
         }
         u8 answer[HID_REPORT_SIZE] = {};
-        const int delivered = connection->GetInputReport(answer);
-        if (delivered < 0)
+        const int length = connection->GetInputReport(answer);
+        if (length < 0)
             continue;
-        std::memcpy(data, answer, static_cast<size_t>(std::min(delivered, static_cast<int>(HID_REPORT_SIZE))));
+        const u32 copied = static_cast<u32>(std::min(length, static_cast<int>(HID_REPORT_SIZE)));
+        std::memcpy(data, answer, copied);
+        if (delivered != nullptr)
+            *delivered = copied;
         return true;
     }
     return false;

@@ -46,8 +46,8 @@ public:
     // One request: the command report, then the 16 data bytes (direction 0) or
     // the answer into data (any other direction). Up to three attempts; false
     // at once without a device. A failed read leaves data as it was; a short
-    // answer fills only its own length.
-    bool Transfer(u32 direction, u32 type, u32 command, const u8* index, u8* data);
+    // answer fills only its own length, which delivered receives when given.
+    bool Transfer(u32 direction, u32 type, u32 command, const u8* index, u8* data, u32* delivered = nullptr);
 
     // Scans the bus and settles current. 0: no device listed, current closed and
     // cleared. 1: current now refers to a new connection: the first listed

@@ -4,6 +4,29 @@
 #include <cstdio>
 #include <cstring>
 
+u32 HidAnswerLength(u32 type, u32 command)
+{
+    if (type == HID_TYPE_ZONE)
+        return HID_REPORT_SIZE;
+    if (type != HID_TYPE_GLOBAL)
+        return 1;
+    switch (command)
+    {
+    case HID_CMD_VERSION:
+        return 6;
+    case HID_CMD_DEVICE_NAME:
+    case HID_CMD_UNIQUE_ID:
+        return HID_REPORT_SIZE;
+    case HID_CMD_HOLD_PEDAL:
+    case HID_CMD_SUS_PEDAL:
+        return 3;
+    case HID_CMD_FLAGS:
+        return 5;
+    default:
+        return 1;
+    }
+}
+
 i64 HidTruncate(f32 value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 9.0e18f)

@@ -22,6 +22,10 @@ struct HidFlagsAnswer
     f32 option2;
 };
 
+// The bytes an answer must deliver for everything the read takes from it; a
+// shorter answer is a failed read.
+u32 HidAnswerLength(u32 type, u32 command);
+
 // Truncation toward zero, low bits kept; a value beyond every integer gives 0.
 i64 HidTruncate(f32 value);
 u8 HidIntegerByte(f32 value);

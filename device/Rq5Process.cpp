@@ -78,6 +78,7 @@ void Rq5Process::CreateParameters()
         for (u32 r = 0; r < PARAM_ZONE_ROWS; ++r)
             CreateBlockParameters(k, r);
     }
+    ForgetRecords();
 }
 
 void Rq5Process::CreateBlockParameters(u32 config, u32 row)

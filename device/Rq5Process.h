@@ -1,7 +1,12 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "device/CHidDevice.h"
+#include "device/HidProtocol.h"
 #include "device/Rq5ProcessHost.h"
+#include "device/Rq5Records.h"
 #include "device/ZoneBlock.h"
 #include "toolkit/core/CCTypes.h"
 #include "toolkit/params/CVSProcess.h"
@@ -34,6 +39,32 @@ public:
     // new connection is taken up, so that nothing of the last device survives.
     void ForgetDeviceIdentity();
 
+    // Whether the model holds the device's value of each record (Rq5Records.h):
+    // read in full, or set by the user or a loaded file since. A new model, a
+    // new connection and an erase know none.
+    bool IsRecordKnown(u32 record) const;
+    void SetRecordKnown(u32 record);
+    void ForgetRecords();
+    // One read of the record, with index bytes of its own; applied, without
+    // notification, and known only when the whole answer came.
+    bool ReadRecord(u32 record);
+    // Reads again each of records that is not known, then shows what was read.
+    // false, after telling the user why nothing can be done ("so ..."), when
+    // one of them could not be read.
+    bool ReadUnknownRecords(const std::vector<u32>& records, const std::string& consequence);
+
+    enum class EditResult
+    {
+        kSent,
+        kSentAfterReading, // the record's other values were read first: the controls need them
+        kNotRead           // nothing sent; the record's values are back as the model held them
+    };
+    // Writes the user's change of parameter id, already set in the model. A
+    // record that carries other values too and is not known is read again
+    // first, and the user's value put back over what was read. Changed values
+    // are queued, not delivered.
+    EditResult SendEdit(u32 id);
+
     // Settings files, through the host's choosers.
     void SaveMidiConfigFile(u32 config);
     void SaveAllSettingsFile();
@@ -51,6 +82,25 @@ public:
 private:
     // The connection state the page was last redrawn for; -1 before the first.
     i32 shownConnected = -1;
+
+    struct HeldValue
+    {
+        f32 value = 0.0f;
+        bool hasData = false;
+        std::array<u8, PARAM_STRING_LENGTH> data{};
+    };
+
+    bool ReadRecord(u32 record, u8 index[HID_INDEX_SIZE]);
+    HeldValue Hold(u32 id) const;
+    void Restore(u32 id, const HeldValue& value);
+    void SendKnown(u32 id, u8 index[HID_INDEX_SIZE], std::vector<u32>& unread);
+    void SendConfigBlocks(u32 config, std::vector<u32>& unread);
+    void ReportUnsent(const std::vector<u32>& unread);
+
+    std::array<bool, RECORD_COUNT> knownRecords{};
+    // What the model held of each parameter when its record was last forgotten:
+    // a record that cannot be read again goes back to it.
+    std::vector<HeldValue> held;
 
     template <class T>
     T* Create(u32 index, i32 min, i32 max, u8 kind, f32 value);

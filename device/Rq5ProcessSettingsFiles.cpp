@@ -20,6 +20,9 @@
 
 namespace
 {
+// A file holds what the device holds: never a value the editor did not read.
+constexpr const char* kNotSaved = "the file was not saved.";
+
 // Asks the host's chooser; a path that does not end inside the buffer counts
 // as no choice.
 bool Choose(Rq5ProcessHost* host, bool save, char (&path)[RQ5_PATH_BUFFER_SIZE], const std::string& patterns)
@@ -78,11 +81,15 @@ void Rq5Process::SaveMidiConfigFile(u32 config)
 {
     if (config >= PARAM_CONFIG_COUNT)
         return;
+    if (!ReadUnknownRecords(MidiConfigFileRecords(config), kNotSaved))
+        return;
     Save(host, "Rq5_midi", "*.Rq5_midi", SettingsFileWriteMidiConfig(*this, config));
 }
 
 void Rq5Process::SaveAllSettingsFile()
 {
+    if (!ReadUnknownRecords(AllSettingsFileRecords(), kNotSaved))
+        return;
     Save(host, "Rq5_all.Rq5_all", "*.Rq5_all", SettingsFileWriteAllSettings(*this));
 }
 
@@ -97,7 +104,12 @@ void Rq5Process::LoadSettingsFile(u32 target)
     const std::vector<u8> bytes = ReadSmallRegularFile(path);
     SettingsFileContent content;
     if (SettingsFileRead(bytes.data(), bytes.size(), target, content) == SettingsFileResult::kAccepted)
+    {
         SettingsFileApply(content, target, *this);
+        const bool all = content.kind == SettingsFileKind::kAllSettings;
+        for (u32 record : all ? AllSettingsFileRecords() : MidiConfigFileRecords(target - 1))
+            SetRecordKnown(record);
+    }
 
     // A refused file still refreshes the controls and sends the current settings.
     NotifyParameterChanged(PARAM_REFRESH_ALL);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/HidProtocol.h"
+#include "device/HidReadAnswer.h"
 #include "device/HidRequests.h"
 #include "device/Rq5Parameters.h"
 #include "toolkit/controls/CCMenuItem.h"
@@ -17,6 +18,7 @@
 #include "toolkit/core/CCPageManager.h"
 #include "toolkit/params/PARAMETER_TABLE.h"
 #include "toolkit/services/CCCursor.h"
+#include "toolkit/services/CCSystem.h"
 
 namespace
 {
@@ -182,12 +184,12 @@ void WriteParameter(Rq5Process& process, u32 id, u8 index[HID_INDEX_SIZE])
         process.device.Transfer(HID_DIR_WRITE, write.type, write.command, index, write.data);
 }
 
-// Every read starts from a cleared buffer, so that a short answer cannot carry
-// bytes of an earlier one.
-bool Read(CHidDevice& device, u32 type, u32 command, const u8 index[HID_INDEX_SIZE], u8 data[HID_REPORT_SIZE])
+
+// A name read for the menu: a short answer names the device by what it delivered.
+bool ReadName(CHidDevice& device, const u8 index[HID_INDEX_SIZE], u8 name[HID_REPORT_SIZE])
 {
-    std::memset(data, 0, HID_REPORT_SIZE);
-    return device.Transfer(HID_DIR_READ, type, command, index, data);
+    std::memset(name, 0, HID_REPORT_SIZE);
+    return device.Transfer(HID_DIR_READ, HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, index, name);
 }
 
 bool HasPage(Rq5ProcessHost* host)
@@ -236,6 +238,195 @@ void Rq5Process::SendParameter(u32 id)
     WriteParameter(*this, id, index);
 }
 
+bool Rq5Process::IsRecordKnown(u32 record) const { return record < RECORD_COUNT && knownRecords[record]; }
+
+void Rq5Process::SetRecordKnown(u32 record)
+{
+    if (record < RECORD_COUNT)
+        knownRecords[record] = true;
+}
+
+void Rq5Process::ForgetRecords()
+{
+    knownRecords.fill(false);
+    held.assign(PARAM_COUNT, HeldValue{});
+    for (u32 id = 0; id < PARAM_COUNT; ++id)
+        held[id] = Hold(id);
+}
+
+Rq5Process::HeldValue Rq5Process::Hold(u32 id) const
+{
+    HeldValue value;
+    if (table == nullptr || table->Get(id) == nullptr)
+        return value;
+    value.value = table->GetValue(id);
+    if (const void* data = table->GetData(id))
+    {
+        value.hasData = true;
+        std::memcpy(value.data.data(), data, value.data.size());
+    }
+    return value;
+}
+
+void Rq5Process::Restore(u32 id, const HeldValue& value)
+{
+    if (table == nullptr || table->Get(id) == nullptr)
+        return;
+    if (value.hasData)
+        table->SetData(id, value.data.data());
+    else
+        table->SetValue(id, value.value);
+}
+
+bool Rq5Process::ReadRecord(u32 record)
+{
+    u8 index[HID_INDEX_SIZE] = {};
+    return ReadRecord(record, index);
+}
+
+bool Rq5Process::ReadRecord(u32 record, u8 index[HID_INDEX_SIZE])
+{
+    if (table == nullptr || record >= RECORD_COUNT)
+        return false;
+    PARAMETER_TABLE& values = *table;
+    u8 data[HID_REPORT_SIZE];
+    auto read = [&](u32 type, u32 command) { return HidReadAnswer(device, type, command, index, data); };
+
+    if (record >= RECORD_ZONE_BASE)
+    {
+        const u32 k = (record - RECORD_ZONE_BASE) / PARAM_ZONE_ROWS;
+        const u32 r = (record - RECORD_ZONE_BASE) % PARAM_ZONE_ROWS;
+        index[0] = static_cast<u8>(k);
+        index[1] = static_cast<u8>(r);
+        if (!read(HID_TYPE_ZONE, HID_ZONE_BLOCK))
+            return false;
+        DecodeBlock(data, k, r);
+    }
+    else if (record >= RECORD_CONFIG_BASE)
+    {
+        const u32 k = (record - RECORD_CONFIG_BASE) / RECORD_CONFIG_VALUES;
+        const ConfigValue& value = kConfigValues[(record - RECORD_CONFIG_BASE) % RECORD_CONFIG_VALUES];
+        index[0] = static_cast<u8>(k);
+        if (!read(HID_TYPE_CONFIG, value.command))
+            return false;
+        ApplyConfigAnswer(values, value, k, data);
+    }
+    else
+    {
+        switch (record)
+        {
+        case RECORD_LATENCY_TEST:
+            if (!read(HID_TYPE_GLOBAL, HID_CMD_LATENCY_TEST))
+                return false;
+            values.SetFromByte(PARAM_LATENCY_TEST, data[0]);
+            break;
+        case RECORD_ACTIVE_CONFIG:
+            if (!read(HID_TYPE_GLOBAL, HID_CMD_ACTIVE_CONFIG))
+                return false;
+            values.SetFromByte(PARAM_ACTIVE_CONFIG, data[0]);
+            break;
+        case RECORD_DEVICE_NAME:
+            if (!read(HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME))
+                return false;
+            values.SetData(PARAM_DEVICE_NAME, data);
+            break;
+        case RECORD_GLOBAL_VOLUME:
+            if (!read(HID_TYPE_GLOBAL, HID_CMD_GLOBAL_VOLUME))
+                return false;
+            values.SetFromByte(PARAM_GLOBAL_VOLUME, data[0]);
+            break;
+        case RECORD_HOLD_PEDAL:
+        case RECORD_SUS_PEDAL:
+        {
+            const bool hold = record == RECORD_HOLD_PEDAL;
+            if (!read(HID_TYPE_GLOBAL, hold ? HID_CMD_HOLD_PEDAL : HID_CMD_SUS_PEDAL))
+                return false;
+            const HidPedalAnswer pedal = HidDecodePedalAnswer(data);
+            values.SetValue(hold ? PARAM_HOLD_CHANNEL : PARAM_SUS_CHANNEL, pedal.channel);
+            values.SetValue(hold ? PARAM_HOLD_CC : PARAM_SUS_CC, pedal.controller);
+            values.SetValue(hold ? PARAM_HOLD_ENABLE : PARAM_SUS_ENABLE, pedal.enable);
+            break;
+        }
+        case RECORD_CONTROLLER_MESSAGE:
+            if (!read(HID_TYPE_GLOBAL, HID_CMD_CONTROLLER_MESSAGE))
+                return false;
+            values.SetValue(PARAM_CONTROLLER_MESSAGE, data[0]);
+            break;
+        case RECORD_FLAGS:
+        {
+            if (!read(HID_TYPE_GLOBAL, HID_CMD_FLAGS))
+                return false;
+            const HidFlagsAnswer flags = HidDecodeFlagsAnswer(data);
+            values.SetValue(PARAM_GLOBAL_OPTION_0, flags.option0);
+            values.SetValue(PARAM_GLOBAL_OPTION_1, flags.option1);
+            values.SetValue(PARAM_GLOBAL_OPTION_2, flags.option2);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    knownRecords[record] = true;
+    return true;
+}
+
+bool Rq5Process::ReadUnknownRecords(const std::vector<u32>& records, const std::string& consequence)
+{
+    std::vector<u32> unread;
+    bool readAny = false;
+    for (u32 record : records)
+    {
+        if (IsRecordKnown(record))
+            continue;
+        if (ReadRecord(record))
+            readAny = true;
+        else
+            unread.push_back(record);
+    }
+    if (readAny)
+    {
+        NotifyParameterChanged(PARAM_REFRESH_ALL);
+        ProcessPending();
+        if (HasPage(host))
+            host->UpdateFromProcess(*this);
+    }
+    if (unread.empty())
+        return true;
+    CCSystem::ShowError(UnreadRecordsMessage(unread, consequence).c_str());
+    return false;
+}
+
+Rq5Process::EditResult Rq5Process::SendEdit(u32 id)
+{
+    const u32 record = RecordOfParameter(id);
+    EditResult result = EditResult::kSent;
+    if (record != RECORD_NONE && !knownRecords[record])
+    {
+        const std::vector<u32> ids = RecordParameters(record);
+        // A value that travels alone is wholly the user's; a group is not.
+        if (ids.size() > 1)
+        {
+            const HeldValue edited = Hold(id);
+            if (!ReadRecord(record))
+            {
+                for (u32 other : ids)
+                {
+                    Restore(other, held[other]);
+                    NotifyParameterChanged(other);
+                }
+                return EditResult::kNotRead;
+            }
+            Restore(id, edited);
+            for (u32 other : ids)
+                NotifyParameterChanged(other);
+            result = EditResult::kSentAfterReading;
+        }
+        knownRecords[record] = true;
+    }
+    SendParameter(id);
+    return result;
+}
+
 void Rq5Process::ReadAllFromDevice()
 {
     CCUpdateBracket bracket(editor);
@@ -244,65 +435,21 @@ void Rq5Process::ReadAllFromDevice()
     {
         u8 index[HID_INDEX_SIZE] = {};
         u8 data[HID_REPORT_SIZE];
-        PARAMETER_TABLE& values = *table;
 
-        if (Read(device, HID_TYPE_GLOBAL, HID_CMD_VERSION, index, data))
+        if (HidReadAnswer(device, HID_TYPE_GLOBAL, HID_CMD_VERSION, index, data))
             std::memcpy(versionBytes, data, sizeof versionBytes);
-        if (Read(device, HID_TYPE_GLOBAL, HID_CMD_UNIQUE_ID, index, data))
+        if (HidReadAnswer(device, HID_TYPE_GLOBAL, HID_CMD_UNIQUE_ID, index, data))
             HidFormatUniqueId(data, uniqueId);
-        if (Read(device, HID_TYPE_GLOBAL, HID_CMD_LATENCY_TEST, index, data))
-            values.SetFromByte(PARAM_LATENCY_TEST, data[0]);
-        if (Read(device, HID_TYPE_GLOBAL, HID_CMD_ACTIVE_CONFIG, index, data))
-            values.SetFromByte(PARAM_ACTIVE_CONFIG, data[0]);
-        if (Read(device, HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, index, data))
-            values.SetData(PARAM_DEVICE_NAME, data);
-        if (Read(device, HID_TYPE_GLOBAL, HID_CMD_GLOBAL_VOLUME, index, data))
-            values.SetFromByte(PARAM_GLOBAL_VOLUME, data[0]);
-
+        for (u32 record : {RECORD_LATENCY_TEST, RECORD_ACTIVE_CONFIG, RECORD_DEVICE_NAME, RECORD_GLOBAL_VOLUME})
+            ReadRecord(record, index);
         for (u32 k = 0; k < PARAM_CONFIG_COUNT; ++k)
-        {
-            index[0] = static_cast<u8>(k);
-            for (const ConfigValue& value : kConfigValues)
-            {
-                if (Read(device, HID_TYPE_CONFIG, value.command, index, data))
-                    ApplyConfigAnswer(values, value, k, data);
-            }
-        }
-
-        if (Read(device, HID_TYPE_GLOBAL, HID_CMD_HOLD_PEDAL, index, data))
-        {
-            const HidPedalAnswer pedal = HidDecodePedalAnswer(data);
-            values.SetValue(PARAM_HOLD_CHANNEL, pedal.channel);
-            values.SetValue(PARAM_HOLD_CC, pedal.controller);
-            values.SetValue(PARAM_HOLD_ENABLE, pedal.enable);
-        }
-        if (Read(device, HID_TYPE_GLOBAL, HID_CMD_SUS_PEDAL, index, data))
-        {
-            const HidPedalAnswer pedal = HidDecodePedalAnswer(data);
-            values.SetValue(PARAM_SUS_CHANNEL, pedal.channel);
-            values.SetValue(PARAM_SUS_CC, pedal.controller);
-            values.SetValue(PARAM_SUS_ENABLE, pedal.enable);
-        }
-        if (Read(device, HID_TYPE_GLOBAL, HID_CMD_CONTROLLER_MESSAGE, index, data))
-            values.SetValue(PARAM_CONTROLLER_MESSAGE, data[0]);
-        if (Read(device, HID_TYPE_GLOBAL, HID_CMD_FLAGS, index, data))
-        {
-            const HidFlagsAnswer flags = HidDecodeFlagsAnswer(data);
-            values.SetValue(PARAM_GLOBAL_OPTION_0, flags.option0);
-            values.SetValue(PARAM_GLOBAL_OPTION_1, flags.option1);
-            values.SetValue(PARAM_GLOBAL_OPTION_2, flags.option2);
-        }
-
+            for (u32 value = 0; value < RECORD_CONFIG_VALUES; ++value)
+                ReadRecord(ConfigValueRecord(k, value), index);
+        for (u32 record : {RECORD_HOLD_PEDAL, RECORD_SUS_PEDAL, RECORD_CONTROLLER_MESSAGE, RECORD_FLAGS})
+            ReadRecord(record, index);
         for (u32 k = 0; k < PARAM_CONFIG_COUNT; ++k)
-        {
-            index[0] = static_cast<u8>(k);
             for (u32 r = 0; r < PARAM_ZONE_ROWS; ++r)
-            {
-                index[1] = static_cast<u8>(r);
-                if (Read(device, HID_TYPE_ZONE, HID_ZONE_BLOCK, index, data))
-                    DecodeBlock(data, k, r);
-            }
-        }
+                ReadRecord(ZoneRecord(k, r), index);
 
         NotifyParameterChanged(PARAM_REFRESH_ALL);
         ProcessPending();
@@ -312,31 +459,61 @@ void Rq5Process::ReadAllFromDevice()
         host->UpdateFromProcess(*this);
 }
 
+// Writes the record that carries id, unless the model does not know it and
+// cannot read it again: the device keeps its own values then.
+void Rq5Process::SendKnown(u32 id, u8 index[HID_INDEX_SIZE], std::vector<u32>& unread)
+{
+    const u32 record = RecordOfParameter(id);
+    if (record != RECORD_NONE && !IsRecordKnown(record) && !ReadRecord(record))
+    {
+        unread.push_back(record);
+        return;
+    }
+    WriteParameter(*this, id, index);
+}
+
+void Rq5Process::ReportUnsent(const std::vector<u32>& unread)
+{
+    // Without a device nothing could have been sent anyway.
+    if (connected && !unread.empty())
+        CCSystem::ShowError(
+            UnreadRecordsMessage(unread, unread.size() == 1 ? "it was not sent." : "they were not sent.").c_str());
+}
+
 void Rq5Process::PushAllToDevice()
 {
     u8 index[HID_INDEX_SIZE] = {};
-    WriteParameter(*this, PARAM_ACTIVE_CONFIG, index);
-    WriteParameter(*this, PARAM_DEVICE_NAME, index);
-    WriteParameter(*this, PARAM_GLOBAL_VOLUME, index);
+    std::vector<u32> unread;
+    SendKnown(PARAM_ACTIVE_CONFIG, index, unread);
+    SendKnown(PARAM_DEVICE_NAME, index, unread);
+    SendKnown(PARAM_GLOBAL_VOLUME, index, unread);
     for (u32 k = 0; k < PARAM_CONFIG_COUNT; ++k)
     {
         for (const ConfigValue& value : kConfigValues)
-            WriteParameter(*this, value.base + k, index);
+            SendKnown(value.base + k, index, unread);
     }
-    WriteParameter(*this, PARAM_HOLD_CHANNEL, index);
-    WriteParameter(*this, PARAM_SUS_CHANNEL, index);
-    WriteParameter(*this, PARAM_CONTROLLER_MESSAGE, index);
-    WriteParameter(*this, PARAM_GLOBAL_OPTION_0, index);
+    SendKnown(PARAM_HOLD_CHANNEL, index, unread);
+    SendKnown(PARAM_SUS_CHANNEL, index, unread);
+    SendKnown(PARAM_CONTROLLER_MESSAGE, index, unread);
+    SendKnown(PARAM_GLOBAL_OPTION_0, index, unread);
     for (u32 k = 0; k < PARAM_CONFIG_COUNT; ++k)
-        SendConfigBlocks(k);
+        SendConfigBlocks(k, unread);
+    ReportUnsent(unread);
     RefreshDeviceMenu();
 }
 
 void Rq5Process::SendConfigBlocks(u32 config)
 {
+    std::vector<u32> unread;
+    SendConfigBlocks(config, unread);
+    ReportUnsent(unread);
+}
+
+void Rq5Process::SendConfigBlocks(u32 config, std::vector<u32>& unread)
+{
     u8 index[HID_INDEX_SIZE] = {};
     for (u32 r = 0; r < PARAM_ZONE_ROWS; ++r)
-        WriteParameter(*this, ZoneParameterIndex(config, r, 0), index);
+        SendKnown(ZoneParameterIndex(config, r, 0), index, unread);
 }
 
 void Rq5Process::RefreshDeviceMenu()
@@ -356,7 +533,7 @@ void Rq5Process::RefreshDeviceMenu()
         const bool current = entry.RefersTo(device);
         if (current)
             currentEntry = i;
-        if (!Read(entry, HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, index, reinterpret_cast<u8*>(name)))
+        if (!ReadName(entry, index, reinterpret_cast<u8*>(name)))
             continue;
         entries.push_back({name, i});
         if (current)
@@ -425,6 +602,7 @@ void Rq5Process::OnConnectionChanged()
     if (connected)
     {
         ForgetDeviceIdentity();
+        ForgetRecords();
         ReadAllFromDevice();
     }
 

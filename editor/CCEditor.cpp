@@ -7,6 +7,7 @@
 
 #include "Rq5Settings.h"
 #include "device/HidProtocol.h"
+#include "device/HidReadAnswer.h"
 #include "device/HidRequests.h"
 #include "device/Rq5Parameters.h"
 #include "device/Rq5Process.h"
@@ -20,6 +21,7 @@
 #include "toolkit/controls/CSimpleButton.h"
 #include "toolkit/core/CCModalScope.h"
 #include "toolkit/params/PARAMETER_TABLE.h"
+#include "toolkit/services/CCCursor.h"
 #include "toolkit/services/CCSystem.h"
 #include "toolkit/time/CCClock.h"
 #include "toolkit/time/CCTimerSet.h"
@@ -215,7 +217,7 @@ void CCEditor::HandleParameterChange(CCMsg* msg)
             switch (id)
             {
             case PARAM_DEVICE_NAME:
-                process->SendParameter(id);
+                SendEdit(id);
                 process->RefreshDeviceMenu();
                 if (page != nullptr)
                     page->UpdateFromProcess(process);
@@ -225,16 +227,41 @@ void CCEditor::HandleParameterChange(CCMsg* msg)
                 break;
             case PARAM_LATENCY_TEST:
                 if (table == nullptr || table->GetByte(id) == 0 || CCSystem::AskYesNo(kLatencyText))
-                    process->SendParameter(id);
+                    SendEdit(id);
                 break;
             default:
-                process->SendParameter(id);
+                // The page's rules follow the value the model went back to.
+                if (!SendEdit(id))
+                    return;
                 break;
             }
         }
     }
     if (page != nullptr && IsForwardedToPage(id))
         page->HandleMessage(msg);
+}
+
+// False when nothing was sent because the record's other values could not be
+// read: the controls then show what the model holds again, and the user is told.
+bool CCEditor::SendEdit(u32 id)
+{
+    const Rq5Process::EditResult result = process->SendEdit(id);
+    if (result == Rq5Process::EditResult::kSent)
+        return true;
+    if (result == Rq5Process::EditResult::kNotRead && capture != nullptr)
+    {
+        // A drag would try again at every step; one refusal ends it.
+        capture->SetCapture(false);
+        CCCursor::Show();
+    }
+    process->ProcessPending();
+    if (page != nullptr)
+        page->UpdateFromProcess(process);
+    if (result == Rq5Process::EditResult::kSentAfterReading)
+        return true;
+    CCSystem::ShowError(
+        UnreadRecordsMessage({RecordOfParameter(id)}, "the change was not sent.").c_str());
+    return false;
 }
 
 void CCEditor::SelectDevice(f32 value)
@@ -288,6 +315,9 @@ void CCEditor::Erase()
         return;
     if (!CCSystem::AskYesNo(kEraseQuestion))
         return;
+    // The device gets back the name the model holds, so that must be its own.
+    if (!process->ReadUnknownRecords({RECORD_DEVICE_NAME}, "the device was not erased."))
+        return;
     u8 name[PARAM_STRING_LENGTH] = {};
     if (PARAMETER_TABLE* table = process->GetParameterTable())
         if (const void* data = table->GetData(PARAM_DEVICE_NAME))
@@ -303,6 +333,8 @@ void CCEditor::Erase()
     }
     HidMakeNameData(name, data);
     process->device.Transfer(HID_DIR_WRITE, HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, index, data);
+    // Every value the model held is the device's no longer.
+    process->ForgetRecords();
     process->ReadAllFromDevice();
 }
 
@@ -354,25 +386,12 @@ void CCEditor::PollDevice()
     PARAMETER_TABLE* table = process->GetParameterTable();
     if (process->connected && table != nullptr)
     {
+        for (const u32 parameter : {PARAM_GLOBAL_VOLUME, PARAM_LATENCY_TEST, PARAM_ACTIVE_CONFIG})
+            if (process->ReadRecord(RecordOfParameter(parameter)))
+                process->NotifyParameterChanged(parameter);
         u8 index[HID_INDEX_SIZE] = {};
         u8 data[HID_REPORT_SIZE] = {};
-        auto read = [&](u32 type, u32 command) {
-            std::memset(data, 0, sizeof data);
-            return process->device.Transfer(HID_DIR_READ, type, command, index, data);
-        };
-        const struct
-        {
-            u32 command;
-            u32 parameter;
-        } globals[3] = {{HID_CMD_GLOBAL_VOLUME, PARAM_GLOBAL_VOLUME},
-                        {HID_CMD_LATENCY_TEST, PARAM_LATENCY_TEST},
-                        {HID_CMD_ACTIVE_CONFIG, PARAM_ACTIVE_CONFIG}};
-        for (const auto& global : globals)
-            if (read(HID_TYPE_GLOBAL, global.command))
-            {
-                table->SetFromByte(global.parameter, data[0]);
-                process->NotifyParameterChanged(global.parameter);
-            }
+        auto read = [&](u32 type, u32 command) { return HidReadAnswer(process->device, type, command, index, data); };
         index[0] = table->GetByte(PARAM_ACTIVE_CONFIG);
         if (read(HID_TYPE_CONFIG, HID_CFG_CHOICE))
             process->markedConfig = data[0];

@@ -64,6 +64,7 @@ public:
 private:
     void HandleValueChanged(CCMsg* msg);
     void HandleParameterChange(CCMsg* msg);
+    bool SendEdit(u32 id);
     void PollDevice();
     void CheckConnection();
     // One alert per device that a check found but could not open.

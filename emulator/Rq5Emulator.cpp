@@ -98,6 +98,11 @@ void Rq5Emulator::ShortenAnswers(int count, int length)
     shortLength = std::clamp(length, 0, static_cast<int>(HID_REPORT_SIZE));
 }
 
+void Rq5Emulator::SpoilAnswers(u8 type, u16 command, const std::array<u8, 4>& index, int count, int length)
+{
+    spoiled.push_back({type, command, index, count, std::min(length, static_cast<int>(HID_REPORT_SIZE))});
+}
+
 void Rq5Emulator::ClearLog()
 {
     reports.clear();
@@ -373,6 +378,20 @@ int Rq5Emulator::OnInputReport(u8 answer[HID_REPORT_SIZE])
     {
         --shortAnswers;
         length = shortLength;
+    }
+    for (SpoiledAnswers& spoil : spoiled)
+    {
+        // The index bytes of a global request mean nothing to the device.
+        if (spoil.count <= 0 || spoil.type != pendingAnswer->type || spoil.command != pendingAnswer->command ||
+            (spoil.type != HID_TYPE_GLOBAL && spoil.index != pendingAnswer->index))
+            continue;
+        --spoil.count;
+        if (spoil.length < 0)
+        {
+            LogReport(ReportKind::Input, false, 0, nullptr);
+            return -1;
+        }
+        length = std::min(length, spoil.length);
     }
     std::copy_n(pendingAnswer->data.begin(), length, answer);
     LogReport(ReportKind::Input, true, length, answer);

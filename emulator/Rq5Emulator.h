@@ -78,6 +78,10 @@ public:
     }
     void FailInputReports(int count) { failInputReports = count; }
     void ShortenAnswers(int count, int length);
+    // The next count answers to reads of one request (type, command, and the
+    // index of a configuration or zone request): each fails when length is
+    // negative, else delivers only its first length bytes.
+    void SpoilAnswers(u8 type, u16 command, const std::array<u8, 4>& index, int count, int length);
     void SetSerial(std::optional<std::string> value) { serial = std::move(value); }
 
     // Contents.
@@ -122,6 +126,15 @@ private:
     int failInputReports = 0;
     int shortAnswers = 0;
     int shortLength = HID_REPORT_SIZE;
+    struct SpoiledAnswers
+    {
+        u8 type;
+        u16 command;
+        std::array<u8, 4> index;
+        int count;
+        int length;
+    };
+    std::vector<SpoiledAnswers> spoiled;
 
     bool strict = true;
     std::vector<Report> reports;

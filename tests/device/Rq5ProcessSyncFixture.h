@@ -164,6 +164,7 @@ public:
     {
         targets->push_back({type, command, index, length});
     }
+    void Clear() { targets->clear(); }
 
 private:
     class Connection : public HidConnection

@@ -227,20 +227,75 @@ TEST_F(DeviceSyncReads, AFailedRowReadLeavesThatRowAndReadsTheOthers)
 
 TEST_F(DeviceSyncReads, AShortAnswerCarriesNoBytesOfTheAnswerBeforeIt)
 {
-    // Row B2 delivers only its first two bytes; the rest of its record is zero,
-    // not the tail of row B1 read just before.
+    // Row B2 delivers only its first two bytes: the row keeps what the model
+    // held, neither the tail of row B1 read just before nor filler zeros.
     spoiling->Spoil(HID_TYPE_ZONE, HID_ZONE_BLOCK, {1, 1, 0, 0}, 2);
-    Bytes cut{};
-    cut[0] = RowRecord(1, 1)[0];
-    cut[1] = RowRecord(1, 1)[1];
-    Rq5Process reference;
-    reference.Init();
-    reference.DecodeBlock(cut.data(), 1, 1);
+    Rq5Process untouched;
+    untouched.Init();
 
     process.ReadAllFromDevice();
 
-    EXPECT_EQ(Row(process, 1, 1), Row(reference, 1, 1));
+    EXPECT_EQ(Row(process, 1, 1), Row(untouched, 1, 1));
+    EXPECT_FALSE(process.IsRecordKnown(ZoneRecord(1, 1)));
     EXPECT_EQ(Row(process, 1, 0), RowRecord(1, 0));
+    EXPECT_TRUE(process.IsRecordKnown(ZoneRecord(1, 0)));
+}
+
+TEST_F(DeviceSyncReads, AnAnswerShorterThanItsRecordLeavesTheRecordAsTheModelHeldIt)
+{
+    struct Case
+    {
+        const char* what;
+        u8 type;
+        u16 command;
+        Index index;
+        int length;
+        u32 record;
+        std::vector<u32> ids;
+    };
+    const Case cases[] = {
+        {"zone row, 15 of 16 bytes", HID_TYPE_ZONE, HID_ZONE_BLOCK, {2, 5, 0, 0}, 15, ZoneRecord(2, 5),
+         {ZoneParameterIndex(2, 5, ZONE_SCALE_ENABLE), ZoneParameterIndex(2, 5, ZONE_NOTE_DELAY)}},
+        {"hold pedal, 2 of 3", HID_TYPE_GLOBAL, HID_CMD_HOLD_PEDAL, {3, 0, 0, 0}, 2, RECORD_HOLD_PEDAL,
+         {PARAM_HOLD_CHANNEL, PARAM_HOLD_CC, PARAM_HOLD_ENABLE}},
+        {"options, status only", HID_TYPE_GLOBAL, HID_CMD_FLAGS, {3, 0, 0, 0}, 4, RECORD_FLAGS,
+         {PARAM_GLOBAL_OPTION_0, PARAM_GLOBAL_OPTION_2}},
+        {"volume, no byte", HID_TYPE_GLOBAL, HID_CMD_GLOBAL_VOLUME, {0, 0, 0, 0}, 0, RECORD_GLOBAL_VOLUME,
+         {PARAM_GLOBAL_VOLUME}},
+        {"name, 8 of 16", HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, {0, 0, 0, 0}, 8, RECORD_DEVICE_NAME, {}},
+    };
+    process.ReadAllFromDevice();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        process.ForgetRecords();
+        std::vector<f32> held;
+        for (u32 id : c.ids)
+            held.push_back(Table().GetValue(id));
+        const std::string name = Name();
+        spoiling->Clear();
+        spoiling->Spoil(c.type, c.command, c.index, c.length);
+        // Every value differs from what the model holds, so a part applied would show.
+        Rq5EmulatorSettings& s = alpha->Settings();
+        s.zones[2][5] = {0x01, 0x10, 0x20, 0, 0, 0, 1, 2, 0, 0, 99, 0, 0, 0, 0, 0};
+        s.holdPedal = {1, 2, 0};
+        s.optionFlags = 2;
+        s.globalVolume = 1;
+        s.name.fill(0);
+        std::memcpy(s.name.data(), "Renamed stage", 13);
+
+        process.ReadAllFromDevice();
+
+        EXPECT_FALSE(process.IsRecordKnown(c.record));
+        for (size_t i = 0; i < c.ids.size(); ++i)
+            EXPECT_EQ(Table().GetValue(c.ids[i]), held[i]) << "id " << c.ids[i];
+        EXPECT_EQ(Name(), c.record == RECORD_DEVICE_NAME ? name : "Renamed stage");
+        EXPECT_TRUE(process.IsRecordKnown(RECORD_CONTROLLER_MESSAGE)) << "the other reads go on";
+        FillDevice(*alpha, 0);
+        std::memcpy(s.name.data(), "Alpha stage\0\0\0\0\0", 16);
+        spoiling->Clear();
+        process.ReadAllFromDevice();
+    }
 }
 
 TEST_F(DeviceSyncReads, AFailedIdentityReadKeepsTheValuesOfTheSameDevice)

@@ -131,6 +131,8 @@ protected:
         device = PlugNamed("RQ5-W", "Writer");
         Connect();
         ASSERT_EQ(process.connected, 1);
+        // Taken up as the editor takes up a device: every value read from it.
+        process.OnConnectionChanged();
     }
 
     std::shared_ptr<Rq5Emulator> device;

@@ -75,6 +75,9 @@ inline void FillDistinct(Rq5Process& process, bool alternate = false)
             DistinctRecord(6 * k + r, record, alternate);
             process.DecodeBlock(record, k, r);
         }
+    // Values set as a loaded file sets them: the model holds them as the device's.
+    for (u32 record = 0; record < RECORD_COUNT; ++record)
+        process.SetRecordKnown(record);
 }
 
 inline bool IsStored(u32 index)

@@ -104,7 +104,8 @@ TEST_F(EditorProcessHostTest, APathThatTheExtensionWouldPushPastTheBufferCountsA
 
 TEST_F(EditorProcessHostTest, SavingAConfigurationUnderTheProposedNameWritesItWithTheExtension)
 {
-    OpenEditor();
+    Plug("RQ5-0001");
+    OpenConnected();
     SendValueChanged(CCID_VIEW_SELECTOR, 1, 0.0f);
     saveChoices = {home + "/Rq5_midi"};
     SendValueChanged(CCID_SAVE, 0, 0.0f);
