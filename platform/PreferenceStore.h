@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Per-user, per-host store of byte blocks under key names for one application
@@ -19,6 +20,7 @@ class PreferenceStore
 {
 public:
     using Bytes = std::vector<std::uint8_t>;
+    using KeyedBytes = std::vector<std::pair<std::string, Bytes>>;
 
     explicit PreferenceStore(const std::string& applicationId);
     // Tests and callers that know the folder: the file is <folder>/<fileName>.
@@ -27,6 +29,9 @@ public:
     std::optional<Bytes> Read(const std::string& key) const;
     // True once the new file is in place on disk.
     bool Write(const std::string& key, const Bytes& value) const;
+    // Several keys in one write of the file, in order (a later one of the same key wins);
+    // nothing is written when one of them cannot be stored.
+    bool Write(const KeyedBytes& values) const;
 
     const std::string& FilePath() const { return path; }
 
