@@ -23,6 +23,7 @@ int main(int argc, char* argv[])
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--control") == 0)
             controlPath = argv[i + 1];
+    Rq5Application::ReadImagesAhead();
     const std::string problem = DisplayProblem();
     if (!problem.empty())
     {
