@@ -27,7 +27,7 @@ function(rq5_folder_library name)
 endfunction()
 
 # One GoogleTest executable per test folder (or list of folders); every test in
-# it carries the labels.
+# it carries the labels, and the target rq5_tests_<label> of each label builds it.
 function(rq5_test_folder name folders labels)
   set(sources)
   foreach(folder IN LISTS folders)
@@ -42,4 +42,7 @@ function(rq5_test_folder name folders labels)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE RQ5_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RQ5_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+  foreach(label IN LISTS labels)
+    add_dependencies(rq5_tests_${label} ${name})
+  endforeach()
 endfunction()

@@ -13,10 +13,11 @@ CPrefs::~CPrefs() = default;
 
 void CPrefs::CreatePreferences()
 {
-    // "Topmost" first, so the window's state is set while the editor opens.
-    Add(new CCIntPreference(CCPREF_TOPMOST, "Topmost", this, 0, 0));
-    Add(new CCIntPreference(CCPREF_POT_CONTROL, "Pot Control", this, 0, 0));
-    Add(new CCIntPreference(CCPREF_DISPLAY_NOTES, "Display Notes", this, 0, 0));
+    // "Topmost" first, so the window's state is set while the editor opens. On a first
+    // start the three defaults are stored in one write of the store.
+    AddAll({new CCIntPreference(CCPREF_TOPMOST, "Topmost", this, 0, 0),
+            new CCIntPreference(CCPREF_POT_CONTROL, "Pot Control", this, 0, 0),
+            new CCIntPreference(CCPREF_DISPLAY_NOTES, "Display Notes", this, 0, 0)});
 }
 
 void CPrefs::OnPreferenceChanged(CCPreference* pref)

@@ -116,6 +116,27 @@ std::string Format(const std::vector<Entry>& entries)
     return out;
 }
 
+// The first line of the key takes the value and any later ones go; a new key goes last.
+void Replace(std::vector<Entry>& entries, const std::string& key, const PreferenceStore::Bytes& value)
+{
+    bool placed = false;
+    std::vector<Entry> out;
+    out.reserve(entries.size() + 1);
+    for (auto& e : entries)
+    {
+        if (e.key != key)
+            out.push_back(std::move(e));
+        else if (!placed)
+        {
+            out.push_back({key, value});
+            placed = true;
+        }
+    }
+    if (!placed)
+        out.push_back({key, value});
+    entries = std::move(out);
+}
+
 enum class ReadResult
 {
     ok,
@@ -327,10 +348,15 @@ std::optional<PreferenceStore::Bytes> PreferenceStore::Read(const std::string& k
     return std::nullopt;
 }
 
-bool PreferenceStore::Write(const std::string& key, const Bytes& value) const
+bool PreferenceStore::Write(const std::string& key, const Bytes& value) const { return Write({{key, value}}); }
+
+bool PreferenceStore::Write(const KeyedBytes& values) const
 {
-    if (!IsValidKey(key) || value.size() > MAX_VALUE_BYTES)
-        return false;
+    for (const auto& [key, value] : values)
+    {
+        if (!IsValidKey(key) || value.size() > MAX_VALUE_BYTES)
+            return false;
+    }
     if (folder.empty() || !MakeFolderPath(folder))
         return false;
     const WriterLock lock(path + ".lock");
@@ -358,20 +384,9 @@ bool PreferenceStore::Write(const std::string& key, const Bytes& value) const
     if (contents.unreadableLines && !KeepAside(path))
         return false;
 
-    std::vector<Entry> out;
-    bool placed = false;
-    for (auto& e : contents.entries)
-    {
-        if (e.key != key)
-            out.push_back(std::move(e));
-        else if (!placed)
-        {
-            out.push_back({key, value});
-            placed = true;
-        }
-    }
-    if (!placed)
-        out.push_back({key, value});
+    std::vector<Entry> out = std::move(contents.entries);
+    for (const auto& [key, value] : values)
+        Replace(out, key, value);
 
     ClearStaleTemporaries(folder, path);
     const std::string text = Format(out);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Per-user, per-host store of byte blocks under key names for one application
@@ -22,6 +23,7 @@ class PreferenceStore
 {
 public:
     using Bytes = std::vector<std::uint8_t>;
+    using KeyedBytes = std::vector<std::pair<std::string, Bytes>>;
 
     explicit PreferenceStore(const std::string& applicationId);
     // Tests and callers that know the folder: the file is <folder>/<fileName>.
@@ -31,6 +33,9 @@ public:
     // True once the new file is in place on disk; false when the key or value
     // cannot be stored, the lock stayed held or the file could not be replaced.
     bool Write(const std::string& key, const Bytes& value) const;
+    // Several keys in one write of the file, in order (a later one of the same key wins);
+    // nothing is written when one of them cannot be stored.
+    bool Write(const KeyedBytes& values) const;
 
     const std::string& FilePath() const { return path; }
 

@@ -7,6 +7,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The page's images are read while the display is checked and the framework starts.
+    Rq5Application::ReadImagesAhead();
     // JUCE crashes without a usable X display; say why instead.
     const std::string problem = DisplayProblem();
     if (!problem.empty())

@@ -17,9 +17,21 @@ namespace
 {
 // How often a quit kept during a modal wait looks whether the wait is over.
 constexpr int kDeferredQuitPollMs = 20;
-}
+constexpr const char* kImageArchive = "Rq5.dat";
 
-Rq5Application::Rq5Application() : deferredQuit([this] { quit(); }) {}
+// Started by main before the framework, until the application takes it over.
+std::unique_ptr<CCArchivePrefetch> earlyImagePrefetch;
+
+// The archive, archive index and hook that the page's images are loaded with.
+std::unique_ptr<CCArchivePrefetch> StartImagePrefetch()
+{
+    return std::make_unique<CCArchivePrefetch>(CCGetResourceFolder(), kImageArchive, 0, &DecipherResourceData);
+}
+} // namespace
+
+void Rq5Application::ReadImagesAhead() { earlyImagePrefetch = StartImagePrefetch(); }
+
+Rq5Application::Rq5Application() : imagePrefetch(std::move(earlyImagePrefetch)), deferredQuit([this] { quit(); }) {}
 
 Rq5Application::~Rq5Application() { mainWindow.reset(); }
 
@@ -33,12 +45,11 @@ void Rq5Application::initialise(const juce::String&)
     // The alert icon is a PNG beside the archive on this platform.
     CCStringRegistry::Set(CCSTR_ALERT_ICON, "firmware.png");
     CCStringRegistry::Set(CCSTR_BUNDLE_ID, "com.QuobraLimited.Rq5");
-    CCStringRegistry::Set(CCSTR_IMAGE_ARCHIVE, "Rq5.dat");
+    CCStringRegistry::Set(CCSTR_IMAGE_ARCHIVE, kImageArchive);
     // The archive is read and deciphered while the window is set up; the page takes its
     // images from there, and what it did not take is freed once it is built.
-    imagePrefetch = std::make_unique<CCArchivePrefetch>(CCGetResourceFolder(),
-                                                        CCStringRegistry::Get(CCSTR_IMAGE_ARCHIVE), 0,
-                                                        CCGetResourceDataHook());
+    if (!imagePrefetch)
+        imagePrefetch = StartImagePrefetch();
     backends = std::make_unique<ToolkitBackends>();
     quitSignals = std::make_unique<QuitSignals>([this] { systemRequestedQuit(); });
     mainWindow = std::make_unique<MainWindow>(getApplicationName(), *backends);

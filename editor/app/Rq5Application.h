@@ -14,6 +14,10 @@ class ToolkitBackends;
 class Rq5Application : public juce::JUCEApplication, private juce::Timer
 {
 public:
+    // Starts reading the page's images before the framework starts; the application
+    // constructed next takes the reading over (without it, initialise starts one).
+    static void ReadImagesAhead();
+
     Rq5Application();
     ~Rq5Application() override;
 
@@ -35,7 +39,7 @@ public:
 private:
     void timerCallback() override;
 
-    // Lives from the start of initialise until the page is built.
+    // Lives until the page is built.
     std::unique_ptr<CCArchivePrefetch> imagePrefetch;
     std::unique_ptr<ToolkitBackends> backends;
     std::unique_ptr<QuitSignals> quitSignals;

@@ -21,13 +21,17 @@ Rq5Application::MainWindow::MainWindow(const juce::String& name, ToolkitBackends
     // Opening applies the stored "Topmost", so the window floats from its first map on.
     host->OpenEditor();
     setVisible(true);
+    stateMayHoldAbove = true;
 }
 
 void Rq5Application::MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
 
 void Rq5Application::MainWindow::SetAlwaysOnTop(bool above)
 {
-    SetX11AlwaysOnTop(*this, above);
+    // Until it is first shown, the window is above others only if asked here.
+    if (above || stateMayHoldAbove)
+        SetX11AlwaysOnTop(*this, above);
+    stateMayHoldAbove = stateMayHoldAbove || above;
     floatingDialogs.SetMainAbove(above);
 }
 

@@ -24,4 +24,7 @@ private:
     void SetAlwaysOnTop(bool above);
 
     FloatingDialogs floatingDialogs{*this};
+    // False while the window's state cannot hold "above": neither asked for nor shown yet,
+    // so that a start with "Topmost" off leaves the X server alone.
+    bool stateMayHoldAbove = false;
 };

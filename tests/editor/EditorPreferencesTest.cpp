@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+#include <vector>
+
 #include "editor/CPrefs.h"
 #include "platform/PreferenceStore.h"
 #include "tests/editor/support/EditorFixture.h"
+#include "tests/support/FileReplacements.h"
 #include "toolkit/controls/CCOnOffButton.h"
 #include "toolkit/controls/CCPotControl.h"
 
@@ -79,6 +84,36 @@ TEST_F(EditorPreferencesTest, AFirstRunStoresTheDefaultsAndAppliesThem)
     EXPECT_EQ(alwaysOnTop, std::vector<bool>{false});
     EXPECT_EQ(CCPotControl::dragMode, CCPotControl::dragRotary);
     EXPECT_EQ(ButtonValue(CCPREF_TOPMOST), 0);
+}
+
+TEST_F(EditorPreferencesTest, OpeningWritesTheMissingDefaultsInOneWriteAndNothingWhenNoneIsMissing)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> stored;
+        int writes;
+        const char* pot;
+    };
+    const Case cases[] = {
+        {"empty store", {}, 1, "0"},
+        {"one key stored", {{"Pot Control", "2"}}, 1, "2"},
+        {"every key stored", {{"Topmost", "0"}, {"Pot Control", "1"}, {"Display Notes", "0"}}, 0, "1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Store().FilePath());
+        for (const auto& [key, text] : c.stored)
+            StoreValue(key, text);
+        FileReplacements writes(Store().FilePath());
+        OpenEditor();
+        EXPECT_EQ(writes.Count(), c.writes);
+        EXPECT_EQ(Stored("Topmost"), "0");
+        EXPECT_EQ(Stored("Pot Control"), c.pot);
+        EXPECT_EQ(Stored("Display Notes"), "0");
+        CloseEditor();
+    }
 }
 
 TEST_F(EditorPreferencesTest, StoredValuesAreLoadedAndAppliedWhileTheEditorOpens)

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <new>
+#include <exception>
 #include <system_error>
-#include <unordered_set>
+#include <vector>
 
 #include "toolkit/draw/CCImageArchiveFile.h"
 
@@ -35,6 +35,8 @@ CCArchivePrefetch::CCArchivePrefetch(const std::string& resourceFolder, const st
         {
         }
     }
+    if (!reader.joinable())
+        readingEnded = true;
     std::lock_guard<std::mutex> guard(servingLock);
     if (serving == nullptr)
         serving = this;
@@ -47,7 +49,12 @@ CCArchivePrefetch::~CCArchivePrefetch()
         if (serving == this)
             serving = nullptr;
     }
-    WaitForReading();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ending = true;
+    }
+    if (reader.joinable())
+        reader.join();
 }
 
 std::unique_ptr<u8[]> CCArchivePrefetch::Take(const std::string& blobPath, u32 blobArchiveIndex, u32 id,
@@ -55,52 +62,91 @@ std::unique_ptr<u8[]> CCArchivePrefetch::Take(const std::string& blobPath, u32 b
 {
     if (blobPath != path || blobArchiveIndex != archiveIndex || blobHook != hook)
         return nullptr;
-    WaitForReading();
-    std::lock_guard<std::mutex> guard(lock);
+    std::unique_lock<std::mutex> guard(lock);
+    changed.wait(guard, [this] { return indexKnown || readingEnded; });
     const auto found = blobs.find(id);
     if (found == blobs.end())
         return nullptr;
-    std::unique_ptr<u8[]> bytes = std::move(found->second.bytes);
-    *size = found->second.size;
-    blobs.erase(found);
-    return bytes;
+    Blob& blob = found->second;
+    if (blob.state == BlobState::waiting)
+    {
+        blob.state = BlobState::gone;
+        return nullptr;
+    }
+    changed.wait(guard, [this, &blob] { return blob.state != BlobState::reading || readingEnded; });
+    if (blob.state != BlobState::ready)
+        return nullptr;
+    blob.state = BlobState::gone;
+    *size = blob.size;
+    return std::move(blob.bytes);
+}
+
+// Whatever ends the reading, a caller waiting for it is let go and reads for itself.
+void CCArchivePrefetch::ReadAll()
+{
+    try
+    {
+        ReadBlobs();
+    }
+    catch (const std::exception&)
+    {
+    }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        readingEnded = true;
+    }
+    changed.notify_all();
 }
 
 // The same checks as the loading's own read, blob by blob: a blob it would not
 // deliver is left out, and the loading then finds that out for itself.
-void CCArchivePrefetch::ReadAll()
+void CCArchivePrefetch::ReadBlobs()
 {
     if (!IsRegularFile(path))
         return;
-    try
+    const CCImageArchiveFile archive(path);
+    std::unordered_map<u32, Blob> index;
+    std::vector<u32> order;
+    for (u32 entry = 0; entry < archive.EntryCount(); ++entry)
     {
-        const CCImageArchiveFile archive(path);
-        std::unordered_set<u32> seen;
-        for (u32 entry = 0; entry < archive.EntryCount(); ++entry)
-        {
-            // The loading takes the first entry of an id, whatever comes after it.
-            const u32 id = archive.EntryId(entry);
-            if (!seen.insert(id).second)
-                continue;
-            Blob blob;
-            blob.bytes = archive.ReadBlob(entry, &blob.size);
-            if (!blob.bytes)
-                continue;
-            if (hook)
-                hook(archiveIndex, id, reinterpret_cast<u32*>(blob.bytes.get()), u32(blob.size));
-            blobs.emplace(id, std::move(blob));
-        }
+        // The loading takes the first entry of an id, whatever comes after it.
+        const auto [placed, isFirst] = index.try_emplace(archive.EntryId(entry));
+        if (!isFirst)
+            continue;
+        placed->second.entry = entry;
+        order.push_back(placed->first);
     }
-    catch (const std::bad_alloc&)
     {
+        std::lock_guard<std::mutex> guard(lock);
+        blobs = std::move(index);
+        indexKnown = true;
     }
-}
+    changed.notify_all();
 
-void CCArchivePrefetch::WaitForReading()
-{
-    std::lock_guard<std::mutex> guard(lock);
-    if (reader.joinable())
-        reader.join();
+    for (const u32 id : order)
+    {
+        Blob* blob = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (ending)
+                return;
+            blob = &blobs.find(id)->second;
+            if (blob->state != BlobState::waiting)
+                continue;
+            blob->state = BlobState::reading;
+        }
+        u64 size = 0;
+        std::unique_ptr<u8[]> bytes = archive.ReadBlob(blob->entry, &size);
+        if (bytes && hook)
+            hook(archiveIndex, id, reinterpret_cast<u32*>(bytes.get()), u32(size));
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            blob->state = bytes ? BlobState::ready : BlobState::gone;
+            blob->bytes = std::move(bytes);
+            blob->size = size;
+        }
+        changed.notify_all();
+    }
 }
 
 std::unique_ptr<u8[]> CCTakePrefetchedBlob(const std::string& path, u32 archiveIndex, u32 id, ResourceDataHook hook,

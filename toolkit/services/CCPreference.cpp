@@ -87,11 +87,13 @@ void CCPreference::AnnounceToAllManagers()
     }
 }
 
-bool CCPreference::Save()
+bool CCPreference::Save() { return Store(false); }
+
+bool CCPreference::Store(bool isDefault)
 {
     if (manager == nullptr || manager->applicationId.empty())
         return false;
-    PreferenceStore::Bytes bytes;
+    std::vector<u8> bytes;
     if (kind == CCPREF_KIND_DATA)
     {
         const auto* data = static_cast<const u8*>(GetData());
@@ -106,7 +108,7 @@ bool CCPreference::Save()
             return false;
         bytes.assign(text, text + std::strlen(text) + 1);
     }
-    return PreferenceStore(manager->applicationId).Write(key, bytes);
+    return manager->Store(key, std::move(bytes), isDefault);
 }
 
 bool CCPreference::Load()
@@ -123,7 +125,7 @@ bool CCPreference::Load()
         stored = PreferenceStore(manager->applicationId).Read(key);
     if (!stored)
     {
-        const bool saved = Save();
+        const bool saved = Store(true);
         manager->SyncFrom(this);
         return saved;
     }

@@ -54,4 +54,5 @@ public:
 
 private:
     void AnnounceToAllManagers();
+    bool Store(bool isDefault);
 };

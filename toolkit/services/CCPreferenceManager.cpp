@@ -1,5 +1,8 @@
 #include "toolkit/services/CCPreferenceManager.h"
 
+#include <algorithm>
+
+#include "platform/PreferenceStore.h"
 #include "toolkit/services/CCPreferenceManagerList.h"
 
 CCPreferenceManager::CCPreferenceManager(const char* applicationId, void* owner)
@@ -24,6 +27,33 @@ bool CCPreferenceManager::Add(CCPreference* pref)
         return false;
     preferences.emplace_back(pref);
     return pref->Load();
+}
+
+bool CCPreferenceManager::AddAll(std::initializer_list<CCPreference*> prefs)
+{
+    gatheringDefaults = true;
+    bool loaded = true;
+    for (CCPreference* pref : prefs)
+        loaded = Add(pref) && loaded;
+    gatheringDefaults = false;
+    if (gatheredDefaults.empty())
+        return loaded;
+    const PreferenceStore::KeyedBytes defaults = std::move(gatheredDefaults);
+    gatheredDefaults.clear();
+    return PreferenceStore(applicationId).Write(defaults) && loaded;
+}
+
+bool CCPreferenceManager::Store(const char* key, std::vector<u8> bytes, bool isDefault)
+{
+    if (isDefault && gatheringDefaults)
+    {
+        gatheredDefaults.emplace_back(key, std::move(bytes));
+        return true;
+    }
+    gatheredDefaults.erase(std::remove_if(gatheredDefaults.begin(), gatheredDefaults.end(),
+                                          [key](const auto& gathered) { return gathered.first == key; }),
+                           gatheredDefaults.end());
+    return PreferenceStore(applicationId).Write(key, bytes);
 }
 
 CCPreference* CCPreferenceManager::Find(u16 id) const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/services/CCPreference.h"
@@ -25,6 +27,10 @@ public:
 
     // Takes ownership, then loads the preference; the result is the load's.
     bool Add(CCPreference* pref);
+    // Adds each in order as Add does, except that the defaults written for keys missing
+    // from the store go into it together, in one write, once all are loaded. True when
+    // every load and that write succeeded.
+    bool AddAll(std::initializer_list<CCPreference*> prefs);
     CCPreference* Find(u16 id) const;
     bool SetInt(u16 id, i32 value, bool save);
     // Reloads every preference and announces each to this manager only.
@@ -32,8 +38,15 @@ public:
     // Copies the changed value into this manager's preference of the same id,
     // then lets the derived class react.
     void SyncFrom(CCPreference* changed);
+    // Writes a preference's stored bytes at once. A default written while AddAll loads
+    // waits for its one write instead; a save of the same key before then replaces it.
+    bool Store(const char* key, std::vector<u8> bytes, bool isDefault);
 
     std::vector<std::unique_ptr<CCPreference>> preferences;
     std::string applicationId;
     void* owner;
+
+private:
+    bool gatheringDefaults = false;
+    std::vector<std::pair<std::string, std::vector<u8>>> gatheredDefaults;
 };

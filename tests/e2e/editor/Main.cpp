@@ -28,6 +28,7 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "--unwatched") == 0)
             watched = false;
     }
+    Rq5Application::ReadImagesAhead();
     const std::string problem = DisplayProblem();
     if (!problem.empty())
     {

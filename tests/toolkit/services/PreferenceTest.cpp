@@ -13,6 +13,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/PreferenceStore.h"
 #include "tests/support/ChildWithDeadline.h"
+#include "tests/support/FileReplacements.h"
 #include "toolkit/services/CCIntPreference.h"
 #include "toolkit/services/CCPreferenceManager.h"
 #include "toolkit/services/CCPreferenceManagerList.h"
@@ -92,6 +93,47 @@ TEST_F(PreferenceTest, AFirstRunStoresTheDefaultAndTellsItsOwnManagerOnce)
     ASSERT_EQ(prefs.heard.size(), 1u);
     EXPECT_EQ(prefs.heard[0], prefs.Find(446));
     EXPECT_TRUE(other.heard.empty());
+}
+
+TEST_F(PreferenceTest, AddAllLoadsAndAnnouncesInOrderAndStoresTheMissingDefaultsInOneWrite)
+{
+    Stored("Pot Control", std::string("1\0", 2));
+    FileReplacements writes(Store().FilePath());
+    TestPrefs prefs;
+    EXPECT_TRUE(prefs.AddAll({new CCIntPreference(446, "Topmost", &prefs, 0, 0),
+                              new CCIntPreference(444, "Pot Control", &prefs, 0, 0),
+                              new CCIntPreference(445, "Display Notes", &prefs, 3, 0)}));
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(StoredBytes("Topmost"), std::string("0\0", 2));
+    EXPECT_EQ(StoredBytes("Pot Control"), std::string("1\0", 2));
+    EXPECT_EQ(StoredBytes("Display Notes"), std::string("3\0", 2));
+    EXPECT_EQ(prefs.values, (std::vector<i32>{0, 1, 3}));
+    ASSERT_EQ(prefs.heard.size(), 3u);
+    EXPECT_EQ(prefs.heard[0], prefs.Find(446));
+    EXPECT_EQ(prefs.heard[2], prefs.Find(445));
+}
+
+TEST_F(PreferenceTest, AValueSavedWhileAddAllLoadsIsNotOverwrittenByItsDefault)
+{
+    class SavingPrefs : public TestPrefs
+    {
+    public:
+        void OnPreferenceChanged(CCPreference* changed) override
+        {
+            TestPrefs::OnPreferenceChanged(changed);
+            if (changed->id == 446 && !saved)
+            {
+                saved = true;
+                SetInt(446, 1, true);
+            }
+        }
+        bool saved = false;
+    };
+    SavingPrefs prefs;
+    EXPECT_TRUE(prefs.AddAll({new CCIntPreference(446, "Topmost", &prefs, 0, 0),
+                              new CCIntPreference(444, "Pot Control", &prefs, 0, 0)}));
+    EXPECT_EQ(StoredBytes("Topmost"), std::string("1\0", 2));
+    EXPECT_EQ(StoredBytes("Pot Control"), std::string("0\0", 2));
 }
 
 TEST_F(PreferenceTest, AStoredValueIsAnnouncedToEveryManagerHoldingItsId)

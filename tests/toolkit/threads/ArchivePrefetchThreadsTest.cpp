@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +28,60 @@ Entry Enciphered(u32 id, Bytes blob)
     EncipherResourceData(0, id, blob.data(), blob.size());
     return {id, std::move(blob)};
 }
+
+// The hook of a reading that stops at one blob until it is let go; every other blob,
+// and every blob while nothing is held, is deciphered at once.
+struct Holding
+{
+    std::mutex lock;
+    std::condition_variable released;
+    u32 heldId = 0;
+    std::atomic<u32> calls{0};
+} holding;
+
+u32 HoldingDecipher(u32 archiveIndex, u32 id, u32* data, u32 size)
+{
+    ++holding.calls;
+    {
+        std::unique_lock<std::mutex> guard(holding.lock);
+        holding.released.wait(guard, [id] { return holding.heldId != id; });
+    }
+    return DecipherResourceData(archiveIndex, id, data, size);
+}
+
+// A prefetch through HoldingDecipher whose reading is held at heldId until Release or
+// its end, which lets the reading go on before the prefetch is ended.
+class HeldReading
+{
+public:
+    HeldReading(const std::string& folder, const std::string& archiveName, u32 heldId)
+    {
+        {
+            std::lock_guard<std::mutex> guard(holding.lock);
+            holding.heldId = heldId;
+        }
+        prefetch = std::make_unique<CCArchivePrefetch>(folder, archiveName, 0, &HoldingDecipher);
+    }
+    ~HeldReading()
+    {
+        Release();
+        prefetch.reset();
+    }
+    HeldReading(const HeldReading&) = delete;
+    HeldReading& operator=(const HeldReading&) = delete;
+
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> guard(holding.lock);
+            holding.heldId = 0;
+        }
+        holding.released.notify_all();
+    }
+
+private:
+    std::unique_ptr<CCArchivePrefetch> prefetch;
+};
 
 Bytes Pixels(u32 id)
 {
@@ -76,4 +136,29 @@ TEST_F(ArchivePrefetchThreads, APrefetchEndedDuringItsReadingLeavesTheLoadingAsB
     }
     for (size_t i = 0; i < kIds.size(); ++i)
         EXPECT_EQ(Pixels(kIds[i]), read[i]) << kIds[i];
+}
+
+// Whether the reading has come to a blob or not, a load waits for no other blob than the
+// one it asks for, and every blob is still deciphered only once.
+TEST_F(ArchivePrefetchThreads, ALoadWaitsOnlyForTheBlobItAsksFor)
+{
+    CCSetHook(CCHOOK_RESOURCE_DATA, &HoldingDecipher);
+    for (size_t held = 0; held < kIds.size(); ++held)
+    {
+        SCOPED_TRACE(kIds[held]);
+        std::vector<std::future<Bytes>> loads(kIds.size());
+        holding.calls = 0;
+        HeldReading reading(folder, archiveName, kIds[held]);
+        for (size_t i = 0; i < kIds.size(); ++i)
+        {
+            if (i == held)
+                continue;
+            loads[i] = std::async(std::launch::async, [id = kIds[i]] { return Pixels(id); });
+            ASSERT_EQ(loads[i].wait_for(std::chrono::seconds(20)), std::future_status::ready) << kIds[i];
+            EXPECT_EQ(loads[i].get(), read[i]) << kIds[i];
+        }
+        reading.Release();
+        EXPECT_EQ(Pixels(kIds[held]), read[held]);
+        EXPECT_EQ(holding.calls.load(), kIds.size());
+    }
 }
