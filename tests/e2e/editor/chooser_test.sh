@@ -27,19 +27,6 @@ expect_outcome() {
   [ "$got" = "$1" ] || e2e_fail "expected '$1', the chooser gave '$got'"
 }
 
-# Replaces the text of the file name box (the framework's dialog has it along
-# its bottom, above the buttons) and confirms it; a path with a folder in it
-# first moves the chooser there, so it takes a second Return.
-type_name() {
-  local size
-  size=$(xdotool getwindowgeometry "$1" | awk '/Geometry:/ { print $2 }')
-  xdotool mousemove --window "$1" $((${size%x*} / 2)) $((${size#*x} - 63)) click 1
-  xdotool key ctrl+a
-  xdotool type --delay 2 "$2"
-  xdotool key Return
-  case "$2" in */*) xdotool key Return ;; esac
-}
-
 # The proposed name in the documents folder, taken as it is.
 editor_mark
 window=$(chooser choose-save Rq5_all.Rq5_all "*.Rq5_all")
@@ -58,12 +45,12 @@ expect_outcome "chosen $HOME/Documents/Rq5_all.Rq5_all"
 # A typed full path elsewhere; from then on both choosers start there.
 editor_mark
 window=$(chooser choose-save Rq5_all.Rq5_all "*.Rq5_all")
-type_name "$window" "$e2e_tmp/other/mine.Rq5_all"
+editor_type_file_name "$window" "$e2e_tmp/other/mine.Rq5_all"
 expect_outcome "chosen $e2e_tmp/other/mine.Rq5_all"
 touch "$e2e_tmp/other/mine.Rq5_all"
 editor_mark
 window=$(chooser choose-open "*.Rq5_all")
-type_name "$window" mine.Rq5_all
+editor_type_file_name "$window" mine.Rq5_all
 expect_outcome "chosen $e2e_tmp/other/mine.Rq5_all"
 
 editor_mark
@@ -78,11 +65,11 @@ mkdir -p "$long"
 touch "$long/long.Rq5_all"
 editor_mark
 window=$(chooser choose-open "*.Rq5_all")
-type_name "$window" "$long/long.Rq5_all"
+editor_type_file_name "$window" "$long/long.Rq5_all"
 expect_outcome "cancelled"
 editor_mark
 window=$(chooser choose-open "*.Rq5_all")
-type_name "$window" mine.Rq5_all
+editor_type_file_name "$window" mine.Rq5_all
 expect_outcome "chosen $e2e_tmp/other/mine.Rq5_all"
 
 editor_signal TERM

@@ -66,6 +66,19 @@ editor_wait_ready() {
   echo "${line##* window=}"
 }
 
+# Replaces the text of a file chooser's name box (the framework's dialog has it
+# along its bottom, above the buttons) and confirms it; a path with a folder in
+# it first moves the chooser there, so it takes a second Return.
+editor_type_file_name() {
+  local size
+  size=$(xdotool getwindowgeometry "$1" | awk '/Geometry:/ { print $2 }')
+  xdotool mousemove --window "$1" $((${size%x*} / 2)) $((${size#*x} - 63)) click 1
+  xdotool key ctrl+a
+  xdotool type --delay 2 "$2"
+  xdotool key Return
+  case "$2" in */*) xdotool key Return ;; esac
+}
+
 # Clicks at a point of the window's content.
 editor_click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1

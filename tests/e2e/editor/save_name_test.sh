@@ -30,17 +30,6 @@ open_first_row() {
   editor_wait_gone "$1"
 }
 
-# Replaces the text of the chooser's file name box (along its bottom, above the
-# buttons) and confirms it.
-type_name() {
-  local size
-  size=$(xdotool getwindowgeometry "$1" | awk '/Geometry:/ { print $2 }')
-  xdotool mousemove --window "$1" $((${size%x*} / 2)) $((${size#*x} - 63)) click 1
-  xdotool key ctrl+a
-  xdotool type --delay 2 "$2"
-  xdotool key Return
-}
-
 # Opens the load chooser, which can only come once the command before has
 # returned, and prints its window.
 load_chooser() {
@@ -71,7 +60,7 @@ editor_wait_line "^request RQ5-0001 write 3 0 00000000 [0-9a-f]{14}$(printf %02x
 editor_mark
 editor_click "$window" "${save_button[@]}"
 chooser=$(editor_wait_ready "$save_title")
-type_name "$chooser" mine
+editor_type_file_name "$chooser" mine
 editor_wait_gone "$chooser"
 chooser=$(load_chooser)
 [ "$(stat -c %s "$HOME/mine.Rq5_midi" 2>/dev/null)" = 112 ] || e2e_fail "not saved as mine.Rq5_midi: $(ls -A "$HOME" | tr "\n" " ")"
@@ -85,7 +74,7 @@ for answer in Escape Return; do
   editor_mark
   editor_click "$window" "${save_button[@]}"
   chooser=$(editor_wait_ready "$save_title")
-  type_name "$chooser" mine
+  editor_type_file_name "$chooser" mine
   question=$(editor_wait_ready "Question\\?")
   xdotool key "$answer"
   editor_wait_gone "$question"

@@ -24,17 +24,6 @@ editor_mark
 knob_drag 186 237
 editor_wait_line "^request RQ5-0001 write 2 5 00000000 53000000000000000000000000000000$"
 
-# Replaces the text of the chooser's file name box (along its bottom, above the
-# buttons) and confirms it; a path with a folder first moves the chooser there,
-# so it takes a second Return.
-type_path() {
-  local size
-  size=$(xdotool getwindowgeometry "$1" | awk '/Geometry:/ { print $2 }')
-  xdotool mousemove --window "$1" $((${size%x*} / 2)) $((${size#*x} - 63)) click 1
-  xdotool key ctrl+a
-  xdotool type --delay 2 "$2"
-  xdotool key Return Return
-}
 save_button=(380 448)
 load_button=(480 448)
 
@@ -58,7 +47,7 @@ files=$(find "$HOME" "$e2e_tmp/saves" -name '*.Rq5_*')
 [ -z "$files" ] || e2e_fail "cancelled, yet saved: $files"
 
 saved="$e2e_tmp/saves/mine.Rq5_all"
-type_path "$chooser" "$saved"
+editor_type_file_name "$chooser" "$saved"
 editor_wait_gone "$chooser"
 editor_click "$window" "${load_button[@]}"
 chooser=$(editor_wait_ready "$open_title")
@@ -78,7 +67,7 @@ editor_wait_line "^request RQ5-0001 write 2 5 00000000 2c00000000000000000000000
 editor_mark
 editor_click "$window" "${load_button[@]}"
 chooser=$(editor_wait_ready "$open_title")
-type_path "$chooser" "$saved"
+editor_type_file_name "$chooser" "$saved"
 editor_wait_line "^request RQ5-0001 write 2 5 00000000 53000000000000000000000000000000$"
 
 editor_signal TERM
