@@ -40,7 +40,8 @@ constexpr const char* kEraseQuestion = "Are you sure ? This will erase all setti
 constexpr const char* kUpdaterProblem = "There was a problem running the Firmware Updater.\n\nPlease download the "
                                         "Firmware Updater, unzip it and place it in the same folder as this Editor.";
 constexpr const char* kFirmwareUpdateFailed = "Firmware Update Failed";
-// The README's command: installs the udev rule that gives the logged-in user the device's node.
+// The README's command, kept the same as there: installs the udev rule that gives the
+// logged-in user the device's node.
 constexpr const char* kUdevRuleCommand = "sudo install -m 644 build/resources/linux/70-rq5-velvaneth.rules "
                                          "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger";
 
