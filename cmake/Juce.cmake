@@ -235,7 +235,9 @@ rq5_juce_patch(timer [==[
 ]==] "the countdown")
 rq5_juce_patched_module(juce_events juce_linux_Messaging.cpp messaging juce_Timer.cpp timer)
 
-# The X11 code gives its connection that check: whether Xlib holds events.
+# The X11 code gives its connection that check: whether Xlib holds events it has
+# already read. The check sends what Xlib buffered, since the loop may sleep next;
+# it does not read the connection again, which poll() watches.
 file(READ ${JUCE_MODULES_DIR}/juce_gui_basics/native/x11/juce_linux_XWindowSystem.cpp xwindows)
 rq5_juce_patch(xwindows [==[
 bool XWindowSystem::initialiseXDisplay()
@@ -255,14 +257,45 @@ rq5_juce_patch(xwindows [==[
                                    [this]
                                    {
                                        XWindowSystemUtilities::ScopedXLock xLock;
-                                       return display != nullptr && X11Symbols::getInstance()->xPending (display) != 0;
+
+                                       if (display == nullptr)
+                                           return false;
+
+                                       X11Symbols::getInstance()->xFlush (display);
+                                       return X11Symbols::getInstance()->xEventsQueued (display, QueuedAlready) != 0;
                                    });
 ]==] "the X connection's event handler")
+# A blit through shared memory costs a completion event, which wakes the program
+# once more for each repaint, however small (a lamp's pulse step): an area of a few
+# kilobytes goes through the connection instead, copied at once, with no event to
+# wait for.
+rq5_juce_patch(xwindows [==[
+       #if JUCE_USE_XSHM
+        if (isUsingXShm())
+            XWindowSystem::getInstance()->addPendingPaintForWindow (window);
+       #endif
+]==] [==[
+       #if JUCE_USE_XSHM
+        const auto throughSharedMemory = isUsingXShm() && (size_t) dw * dh * 4 > 16384;
+
+        if (throughSharedMemory)
+            XWindowSystem::getInstance()->addPendingPaintForWindow (window);
+       #endif
+]==] "a blit's pending paint")
+rq5_juce_patch(xwindows [==[
+        if (isUsingXShm())
+            X11Symbols::getInstance()->xShmPutImage (display, (::Drawable) window, gc, xImage.get(), sx, sy, dx, dy, dw, dh, True);
+]==] [==[
+        if (throughSharedMemory)
+            X11Symbols::getInstance()->xShmPutImage (display, (::Drawable) window, gc, xImage.get(), sx, sy, dx, dy, dw, dh, True);
+]==] "a blit's transport")
 
 # A window's repaint timer ran for the window's whole life, at the display's refresh
 # rate or, where the display reports none (Xvfb, some VNC servers), at 100 Hz, waking
-# the program that often with nothing to paint. It now runs only while a repaint or
-# a shared-memory blit is pending, or something waits for the vertical blank.
+# the program that often with nothing to paint, and a repaint waited for its next
+# tick. A repaint is now painted from a message of its own, right after the event
+# that asked for it; the timer runs only while an area waits for the last
+# shared-memory blit to land, or something listens for the vertical blank.
 file(READ ${JUCE_MODULES_DIR}/juce_gui_basics/native/juce_linux_Windowing.cpp windowing)
 rq5_juce_patch(windowing [==[
         if (repainter != nullptr)
@@ -273,22 +306,42 @@ rq5_juce_patch(windowing [==[
             repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
 
         if (! vBlankManager.isTimerRunning())
-            updateVBlankTimer();
+            repaintMessage.triggerAsyncUpdate();
     }
 ]==] "a window's repaint")
 rq5_juce_patch(windowing [==[
         void repaint (Rectangle<int> area)
         {
 ]==] [==[
-        bool isIdle() const
+        bool hasAreaWaiting() const
         {
-            return regionsNeedingRepaint.isEmpty()
-                && XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) == 0;
+            return ! regionsNeedingRepaint.isEmpty();
         }
 
         void repaint (Rectangle<int> area)
         {
 ]==] "the repaint manager's state")
+rq5_juce_patch(windowing [==[
+    class LinuxVBlankManager  : public Timer
+]==] [==[
+    class LinuxRepaintMessage  : public AsyncUpdater
+    {
+    public:
+        explicit LinuxRepaintMessage (std::function<void()> cb)  : callback (std::move (cb)) {}
+
+        ~LinuxRepaintMessage() override          { cancelPendingUpdate(); }
+
+        void handleAsyncUpdate() override        { callback(); }
+
+    private:
+        std::function<void()> callback;
+
+        JUCE_DECLARE_NON_COPYABLE (LinuxRepaintMessage)
+        JUCE_DECLARE_NON_MOVEABLE (LinuxRepaintMessage)
+    };
+
+    class LinuxVBlankManager  : public Timer
+]==] "the repaint message")
 rq5_juce_patch(windowing [==[
         if (repainter != nullptr)
             repainter->dispatchDeferredRepaints();
@@ -297,10 +350,36 @@ rq5_juce_patch(windowing [==[
         if (repainter != nullptr)
             repainter->dispatchDeferredRepaints();
 
-        if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->isIdle()))
+        if (vBlankListeners.isEmpty() && (repainter == nullptr || ! repainter->hasAreaWaiting()))
             vBlankManager.stopTimer();
     }
+
+    void paintFromMessage()
+    {
+        if (repainter == nullptr)
+            return;
+
+        repainter->dispatchDeferredRepaints();
+
+        if (repainter->hasAreaWaiting() && ! vBlankManager.isTimerRunning())
+            updateVBlankTimer();
+    }
 ]==] "the vertical blank")
+rq5_juce_patch(windowing [==[
+    LinuxVBlankManager vBlankManager { [this]() { onVBlank(); } };
+]==] [==[
+    LinuxVBlankManager vBlankManager { [this]() { onVBlank(); } };
+    LinuxRepaintMessage repaintMessage { [this]() { paintFromMessage(); } };
+]==] "the repaint message's owner")
+# A window whose content is opaque paints every pixel of each area itself: clearing
+# the area first only costs time.
+rq5_juce_patch(windowing [==[
+                if (XWindowSystem::getInstance()->canUseARGBImages())
+                    for (auto& i : originalRepaintRegion)
+]==] [==[
+                if (XWindowSystem::getInstance()->canUseARGBImages() && ! peer.getComponent().isOpaque())
+                    for (auto& i : originalRepaintRegion)
+]==] "the clearing of a repainted area")
 rq5_juce_patched_module(juce_gui_basics juce_linux_XWindowSystem.cpp xwindows juce_linux_Windowing.cpp windowing)
 
 set(juce_sources)

@@ -206,7 +206,10 @@ Sample MeasureAtRest(State state)
     const auto giveUp = [] { return Clock::now() + std::chrono::seconds(30); };
 
     watcher.ForgetEarlierWindows();
-    LaunchedProcess bare({RQ5_BARE_WINDOW});
+    std::vector<std::string> bareCommand{RQ5_BARE_WINDOW};
+    if (state == State::configB)
+        bareCommand.push_back("--pulse");
+    LaunchedProcess bare(bareCommand);
     watcher.WaitForFirstPaint(bare, RQ5_BARE_WINDOW, giveUp());
 
     ControlFifo control;
@@ -295,13 +298,18 @@ void BM_EditorAtRest(benchmark::State& state)
     {
         state.counters["cpu_over_a"] = configASample.cpuPercent > 0 ? sample.cpuPercent / configASample.cpuPercent : 0;
         state.counters["cpu_over_a_target"] = kPulseCpuOverA;
+        // The least any program pays for the pulse, beside configuration A: the bare
+        // window woken every 50 ms to fill a rectangle of the lamp's size.
+        state.counters["bare_pulse_over_a"] =
+            configASample.cpuPercent > 0 ? (configASample.cpuPercent + sample.peerCpuPercent) / configASample.cpuPercent : 0;
         state.counters["damaged_target_w"] = kLampWidth;
         state.counters["damaged_target_h"] = kLampHeight;
     }
 }
 
 // No device: the real editor. With a device: the test editor on the emulated bus,
-// configuration A (no lamp pulses), then configuration B (its lamp pulses without end).
+// configuration A (no lamp pulses), then configuration B (its lamp pulses without end,
+// beside the bare window pulsing a rectangle of its own).
 BENCHMARK_TEMPLATE(BM_EditorAtRest, State::noDevice)->Name("EditorAtRest/NoDevice")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_TEMPLATE(BM_EditorAtRest, State::configA)->Name("EditorAtRest/ConfigurationA")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_TEMPLATE(BM_EditorAtRest, State::configB)->Name("EditorAtRest/ConfigurationBPulsing")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

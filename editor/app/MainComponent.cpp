@@ -39,6 +39,13 @@ MainComponent::MainComponent(ToolkitBackends& backends)
         editor->drawContext = offscreen.get();
     }
     editor->requestRepaint = [this](const CCRect& area) {
+        // Marking the area is all a repaint does here, so the message thread marks
+        // it at once; the fade thread hands it over through one update message.
+        if (juce::MessageManager::existsAndIsCurrentThread())
+        {
+            repaint(area.left, area.top, area.Width(), area.Height());
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(pendingLock);
             pendingArea = pendingArea.IsEmpty() ? area : pendingArea.Union(area);

@@ -55,7 +55,7 @@ private:
     std::unique_ptr<CCEditor> editor;
     std::unique_ptr<HostMouseInput> mouse;
     juce::Image image;
-    // The union of the areas flushed since the last update; the fade thread adds too.
+    // The union of the areas the fade thread flushed since the last update.
     std::mutex pendingLock;
     CCRect pendingArea{0, 0, 0, 0};
 };
