@@ -137,6 +137,77 @@ rq5_juce_patch(messaging [==[
         getFunctionsToCallThisTime (callbackStorage);
 ]==] "the counter's update at each wake")
 
+# A message posted on the message thread itself (a repaint, an update) wrote a byte
+# to the queue's socket only for the loop to poll and read it back: the loop now
+# checks the queue before it sleeps, so such a message needs no byte.
+rq5_juce_patch(messaging [==[
+class InternalMessageQueue
+{
+]==] [==[
+void juce_registerQueuedInputCheck (int fd, std::function<bool()> hasQueuedInput);
+
+class InternalMessageQueue
+{
+]==] "the message queue's declarations")
+rq5_juce_patch(messaging [==[
+                                                    JUCE_CATCH_EXCEPTION
+                                                }
+                                            });
+    }
+]==] [==[
+                                                    JUCE_CATCH_EXCEPTION
+                                                }
+                                            });
+
+        juce_registerQueuedInputCheck (getReadHandle(),
+                                       [this]
+                                       {
+                                           const ScopedLock sl (lock);
+                                           return queue.size() > bytesInSocket;
+                                       });
+    }
+]==] "the message queue's check")
+rq5_juce_patch(messaging [==[
+        ScopedLock sl (lock);
+        queue.add (msg);
+
+        if (bytesInSocket < maxBytesInSocketQueue)
+]==] [==[
+        ScopedLock sl (lock);
+        queue.add (msg);
+
+        if (MessageManager::existsAndIsCurrentThread())
+            return;
+
+        if (bytesInSocket < maxBytesInSocketQueue)
+]==] "the post of a message")
+# A wake from the loop's sleep polled the descriptors once more before it called
+# them: it now calls the ones the sleep found ready.
+rq5_juce_patch(messaging [==[
+        if (! sleepUntilNextEvent (0))
+            return;
+]==] [==[
+        if (! std::exchange (readyFromSleep, false) && ! sleepUntilNextEvent (0))
+            return;
+]==] "the poll after a wake")
+rq5_juce_patch(messaging [==[
+    bool sleepUntilNextEvent (int timeoutMs)
+    {
+        const ScopedLock sl (lock);
+        return poll (pfds.data(), static_cast<nfds_t> (pfds.size()), timeoutMs) != 0;
+    }
+]==] [==[
+    bool sleepUntilNextEvent (int timeoutMs)
+    {
+        const ScopedLock sl (lock);
+        const auto result = poll (pfds.data(), static_cast<nfds_t> (pfds.size()), timeoutMs);
+        readyFromSleep = result > 0 && timeoutMs != 0;
+        return result != 0;
+    }
+
+    bool readyFromSleep = false;
+]==] "the loop's sleep")
+
 # The timer thread woke at least every 100 ms to keep that counter fresh, though no
 # timer was due: it now sleeps until the first timer is due or the list changes.
 # The countdowns were lowered by the time measured between two wakes of the
