@@ -36,10 +36,8 @@ constexpr std::chrono::seconds kAtRest{30};
 // next 250 ms poll), the full read of a device and the fades it starts are over.
 constexpr std::chrono::seconds kSettle{4};
 
-// A repeating JUCE timer costs three wake-ups each time it fires: its thread wakes when
-// the timer is due, the message thread for the callback message, and the timer thread
-// again when the callback is done.
-constexpr double kWakeUpsPerTimerCall = 3;
+// The page's timers wake the message thread alone, once each time one fires.
+constexpr double kWakeUpsPerTimerCall = 1;
 constexpr double kPollsPerSecond = 4;
 constexpr double kWakeUpsBeyondThePoll = 5;
 constexpr double kNoDeviceCpuPercent = 0.3;
