@@ -16,7 +16,7 @@ CCBitmap::~CCBitmap()
 
 void CCBitmap::Reset()
 {
-    pixels.reset();
+    pixels = nullptr;
     width = 0;
     height = 0;
     premultiplied = 1;
@@ -26,7 +26,7 @@ void CCBitmap::Reset()
     ignoreGlobalAlpha = 0;
 }
 
-void CCBitmap::FreePixels() { pixels.reset(); }
+void CCBitmap::FreePixels() { pixels = nullptr; }
 
 bool CCBitmap::Create(u32 newWidth, u32 newHeight)
 {
@@ -40,7 +40,7 @@ bool CCBitmap::Create(u32 newWidth, u32 newHeight)
     if (newWidth != 0 && newHeight > limit / newWidth)
         throw std::bad_alloc();
     const std::size_t bytes = std::size_t{4} * newWidth * newHeight;
-    pixels.reset(new u8[bytes]);
+    pixels = CCPixels(new u8[bytes]);
     std::memset(pixels.get(), 0xFF, bytes);
     valid = 1;
     return true;
