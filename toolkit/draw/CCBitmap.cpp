@@ -4,6 +4,14 @@
 #include <limits>
 #include <new>
 
+#include "toolkit/core/CCPrefault.h"
+
+namespace
+{
+// Below this a bitmap spans too few pages to be worth a call of its own.
+constexpr std::size_t kPrefaultBytes = 64u << 10;
+} // namespace
+
 CCBitmap::CCBitmap() = default;
 
 CCBitmap::~CCBitmap()
@@ -41,6 +49,8 @@ bool CCBitmap::Create(u32 newWidth, u32 newHeight)
         throw std::bad_alloc();
     const std::size_t bytes = std::size_t{4} * newWidth * newHeight;
     pixels = CCPixels(new u8[bytes]);
+    if (bytes >= kPrefaultBytes)
+        CCPrefaultForWriting(pixels.get(), bytes);
     std::memset(pixels.get(), 0xFF, bytes);
     valid = 1;
     return true;
