@@ -10,6 +10,7 @@
 #include "editor/app/ToolkitBackends.h"
 #include "platform/UserFolders.h"
 #include "toolkit/core/CCModalScope.h"
+#include "toolkit/core/CCPrefault.h"
 #include "toolkit/draw/CCDrawContext.h"
 
 namespace
@@ -60,6 +61,11 @@ MainComponent::MainComponent(ToolkitBackends& backends)
         return ChooseFileToSave(path, patterns);
     };
     mouse = std::make_unique<HostMouseInput>(*editor);
+    {
+        // The first paint writes all of it.
+        juce::Image::BitmapData data(image, juce::Image::BitmapData::writeOnly);
+        CCPrefaultForWriting(data.data, static_cast<std::size_t>(data.lineStride) * static_cast<std::size_t>(kHeight));
+    }
     setOpaque(true);
     setSize(kWidth, kHeight);
 }

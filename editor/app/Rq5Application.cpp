@@ -25,7 +25,10 @@ std::unique_ptr<CCArchivePrefetch> earlyImagePrefetch;
 // The archive, archive index and hook that the page's images are loaded with.
 std::unique_ptr<CCArchivePrefetch> StartImagePrefetch()
 {
-    return std::make_unique<CCArchivePrefetch>(CCGetResourceFolder(), kImageArchive, 0, &DecipherResourceData);
+    // Looked up once for the run: every image the page loads asks for the folder again.
+    const std::string folder = CCGetResourceFolder();
+    CCSetResourceFolder(folder);
+    return std::make_unique<CCArchivePrefetch>(folder, kImageArchive, 0, &DecipherResourceData);
 }
 } // namespace
 

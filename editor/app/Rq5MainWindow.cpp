@@ -21,6 +21,10 @@ Rq5Application::MainWindow::MainWindow(const juce::String& name, ToolkitBackends
     // Opening applies the stored "Topmost", so the window floats from its first map on.
     host->OpenEditor();
     setVisible(true);
+    // The page is whole by now: its first frame goes out with the map instead of at the
+    // framework's next repaint tick.
+    if (auto* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
     stateMayHoldAbove = true;
 }
 

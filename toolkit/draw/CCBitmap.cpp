@@ -4,6 +4,14 @@
 #include <limits>
 #include <new>
 
+#include "toolkit/core/CCPrefault.h"
+
+namespace
+{
+// Below this a bitmap spans too few pages to be worth a call of its own.
+constexpr std::size_t kPrefaultBytes = 64u << 10;
+} // namespace
+
 CCBitmap::CCBitmap() = default;
 
 CCBitmap::~CCBitmap()
@@ -16,7 +24,7 @@ CCBitmap::~CCBitmap()
 
 void CCBitmap::Reset()
 {
-    pixels.reset();
+    pixels = nullptr;
     width = 0;
     height = 0;
     premultiplied = 1;
@@ -26,7 +34,7 @@ void CCBitmap::Reset()
     ignoreGlobalAlpha = 0;
 }
 
-void CCBitmap::FreePixels() { pixels.reset(); }
+void CCBitmap::FreePixels() { pixels = nullptr; }
 
 bool CCBitmap::Create(u32 newWidth, u32 newHeight)
 {
@@ -40,7 +48,9 @@ bool CCBitmap::Create(u32 newWidth, u32 newHeight)
     if (newWidth != 0 && newHeight > limit / newWidth)
         throw std::bad_alloc();
     const std::size_t bytes = std::size_t{4} * newWidth * newHeight;
-    pixels.reset(new u8[bytes]);
+    pixels = CCPixels(new u8[bytes]);
+    if (bytes >= kPrefaultBytes)
+        CCPrefaultForWriting(pixels.get(), bytes);
     std::memset(pixels.get(), 0xFF, bytes);
     valid = 1;
     return true;

@@ -6,6 +6,7 @@
 #include "toolkit/core/CCPoint.h"
 #include "toolkit/core/CCRect.h"
 #include "toolkit/core/CCTypes.h"
+#include "toolkit/draw/CCPixels.h"
 
 // A plain pixel buffer. Source images are stored bottom-up with bytes B, G, R (A);
 // a flipped bitmap (the draw context's target) is top-down with bytes R, G, B, X.
@@ -54,7 +55,7 @@ public:
         return flipped ? bytes : -bytes;
     }
 
-    std::unique_ptr<u8[]> pixels;
+    CCPixels pixels;
     u32 width = 0;
     u32 height = 0;
     u8 hasAlpha = 0;

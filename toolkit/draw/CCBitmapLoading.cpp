@@ -119,13 +119,14 @@ void CCBitmap::ReadFromArchive(const char* resourceFolder, const char* fileName,
     const u64 h = BE32(blob.get() + 22);
     const bool alpha = BE16(blob.get() + 28) == 32;
     const u64 dataSize = size - pixelOffset;
-    std::memmove(blob.get(), blob.get() + pixelOffset, dataSize);
 
     // 64-bit row arithmetic: no width or height can wrap the size checks.
     const u64 rowBytes = alpha ? 4 * w : (3 * w + 3) / 4 * 4;
     if (w == 0 || h == 0 || w * h > u64(INT32_MAX) || h > dataSize / rowBytes)
         return;
-    pixels = std::move(blob);
+    // The pixels stay where they were read: moving them over the header would write every
+    // page of the image again, and a page written after the framework forked costs a fault.
+    pixels = CCPixels(blob.release() + pixelOffset, CCPixelsDelete(pixelOffset));
     width = u32(w);
     height = u32(h);
     hasAlpha = alpha ? 1 : 0;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <new>
 
+#include "toolkit/core/CCPrefault.h"
+
 namespace
 {
 constexpr u32 kMaxEntries = 4095;
@@ -59,6 +61,8 @@ std::unique_ptr<u8[]> CCImageArchiveFile::ReadBlob(u32 entry, u64* size) const
     if (bytes == 0 || bytes > kMaxBlobSize || offset > fileSize || bytes > fileSize - offset)
         return nullptr;
     std::unique_ptr<u8[]> blob(new (std::nothrow) u8[bytes]);
+    if (blob)
+        CCPrefaultForWriting(blob.get(), bytes);
     if (!blob || !ReadAt(offset, blob.get(), bytes))
         return nullptr;
     *size = bytes;

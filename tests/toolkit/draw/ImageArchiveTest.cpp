@@ -165,6 +165,26 @@ TEST_F(ImageArchive, PixelsAreTheDataAfterThePixelOffset)
     EXPECT_TRUE(std::equal(blob.begin() + 60, blob.end(), bitmap.pixels.get()));
 }
 
+// The pixels of a loaded image lie after the header in the buffer that was read; each
+// later load, reset or creation frees that buffer whole (the sanitizer build checks it).
+TEST_F(ImageArchive, ABitmapLoadedAtAnOffsetIsReloadedResetAndRecreatedWithItsPixelsIntact)
+{
+    const Bytes first = Blob(2, 1, 32, 0, 60);
+    const Bytes second = Blob(1, 2, 32, 0, 54);
+    Write("Rq5.dat", Archive({{302, first}, {303, second}}));
+    CCBitmap bitmap(nullptr, 302, 0);
+    ASSERT_TRUE(bitmap.valid);
+    ASSERT_TRUE(bitmap.Load(nullptr, 303));
+    EXPECT_TRUE(std::equal(second.begin() + 54, second.end(), bitmap.pixels.get()));
+    bitmap.Reset();
+    EXPECT_EQ(bitmap.pixels, nullptr);
+    ASSERT_TRUE(bitmap.Load(nullptr, 302));
+    ASSERT_TRUE(bitmap.Create(3, 2));
+    EXPECT_EQ(bitmap.pixels[4 * 3 * 2 - 1], 0xFF);
+    ASSERT_TRUE(bitmap.Load(nullptr, 302));
+    EXPECT_TRUE(std::equal(first.begin() + 60, first.end(), bitmap.pixels.get()));
+}
+
 TEST_F(ImageArchive, TheHookSeesEveryBlobOnceWithItsArchiveIndexAndFullSize)
 {
     CCSetHook(CCHOOK_RESOURCE_DATA, &RecordingHook);
