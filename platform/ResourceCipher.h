@@ -24,10 +24,11 @@ void ResourceCipherBlobKey(u32 archiveIndex, u32 resourceId, u8 key[16]);
 u32 DecipherResourceData(u32 archiveIndex, u32 resourceId, u32* data, u32 size);
 
 // CBC decryption of separate block ranges is independent, so a large blob is split over
-// several threads. Starting one costs about as much as deciphering 32 KB, and more than
-// four gain nothing measurable on a page's largest blobs.
+// several threads. Starting one costs about as much as deciphering 32 KB. The archive is
+// deciphered while the framework starts, and every thread beside it slows that start:
+// with two the editor's first paint comes soonest, with four it comes later than with one.
 constexpr u32 kDecipherBytesPerThread = 64u << 10;
-constexpr u32 kMaxDecipherThreads = 4;
+constexpr u32 kMaxDecipherThreads = 2;
 
 // The threads DecipherResourceData takes for a blob of size bytes.
 u32 ResourceDecipherThreads(u32 size);
