@@ -453,9 +453,126 @@ rq5_juce_patch(windowing [==[
 ]==] "the clearing of a repainted area")
 rq5_juce_patched_module(juce_gui_basics juce_linux_XWindowSystem.cpp xwindows juce_linux_Windowing.cpp windowing)
 
+# JUCE starts its helpers (gsettings for the desktop's scale, the file choosers'
+# dialogs) with fork(): the child gets a copy of every page table of the program, and
+# afterwards each page the program writes takes a copy-on-write fault and a TLB
+# flush on every core its threads run on. posix_spawn shares the memory until the
+# child's exec instead. The child's streams are set up as before; a program that
+# cannot be run now fails the start instead of showing as a child that ended with 255.
+file(READ ${JUCE_MODULES_DIR}/juce_core/native/juce_posix_SharedCode.h posixshared)
+rq5_juce_patch(posixshared [==[
+        if (pipe (pipeHandles) == 0)
+        {
+            auto result = fork();
+
+            if (result < 0)
+            {
+                close (pipeHandles[0]);
+                close (pipeHandles[1]);
+            }
+            else if (result == 0)
+            {
+                // we're the child process..
+                close (pipeHandles[0]);   // close the read handle
+
+                if ((streamFlags & wantStdOut) != 0)
+                    dup2 (pipeHandles[1], STDOUT_FILENO); // turns the pipe into stdout
+                else
+                    dup2 (open ("/dev/null", O_WRONLY), STDOUT_FILENO);
+
+                if ((streamFlags & wantStdErr) != 0)
+                    dup2 (pipeHandles[1], STDERR_FILENO);
+                else
+                    dup2 (open ("/dev/null", O_WRONLY), STDERR_FILENO);
+
+                close (pipeHandles[1]);
+
+                Array<char*> argv;
+
+                for (auto& arg : arguments)
+                    if (arg.isNotEmpty())
+                        argv.add (const_cast<char*> (arg.toRawUTF8()));
+
+                argv.add (nullptr);
+
+                execvp (exe.toRawUTF8(), argv.getRawDataPointer());
+                _exit (-1);
+            }
+            else
+            {
+                // we're the parent process..
+                childPID = result;
+                pipeHandle = pipeHandles[0];
+                close (pipeHandles[1]); // close the write handle
+            }
+        }
+]==] [==[
+        if (pipe (pipeHandles) == 0)
+        {
+            Array<char*> argv;
+
+            for (auto& arg : arguments)
+                if (arg.isNotEmpty())
+                    argv.add (const_cast<char*> (arg.toRawUTF8()));
+
+            argv.add (nullptr);
+
+            posix_spawn_file_actions_t actions;
+            pid_t result = 0;
+            bool started = false;
+
+            if (posix_spawn_file_actions_init (&actions) == 0)
+            {
+                const auto toStream = [&] (int wanted, int stream)
+                {
+                    return (streamFlags & wanted) != 0
+                        ? posix_spawn_file_actions_adddup2 (&actions, pipeHandles[1], stream)
+                        : posix_spawn_file_actions_addopen (&actions, stream, "/dev/null", O_WRONLY, 0);
+                };
+
+                started = posix_spawn_file_actions_addclose (&actions, pipeHandles[0]) == 0
+                       && toStream (wantStdOut, STDOUT_FILENO) == 0
+                       && toStream (wantStdErr, STDERR_FILENO) == 0
+                       && posix_spawn_file_actions_addclose (&actions, pipeHandles[1]) == 0
+                       && posix_spawnp (&result, exe.toRawUTF8(), &actions, nullptr,
+                                        argv.getRawDataPointer(), environ) == 0;
+                posix_spawn_file_actions_destroy (&actions);
+            }
+
+            close (pipeHandles[1]); // close the write handle
+
+            if (started)
+            {
+                childPID = result;
+                pipeHandle = pipeHandles[0];
+            }
+            else
+            {
+                close (pipeHandles[0]);
+            }
+        }
+]==] "a child process's start")
+rq5_juce_patch(posixshared [==[
+class ChildProcess::ActiveProcess
+{
+]==] [==[
+} // namespace juce
+
+#include <spawn.h>
+
+extern char** environ;
+
+namespace juce
+{
+
+class ChildProcess::ActiveProcess
+{
+]==] "the child process's spawn header")
+rq5_juce_patched_module(juce_core juce_posix_SharedCode.h posixshared)
+
 set(juce_sources)
 foreach(module ${RQ5_JUCE_MODULES})
-  if(module STREQUAL juce_events OR module STREQUAL juce_gui_basics)
+  if(module STREQUAL juce_core OR module STREQUAL juce_events OR module STREQUAL juce_gui_basics)
     list(APPEND juce_sources ${juce_patched_dir}/${module}/${module}.cpp)
   else()
     list(APPEND juce_sources ${JUCE_MODULES_DIR}/${module}/${module}.cpp)
