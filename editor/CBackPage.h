@@ -19,6 +19,9 @@ class CBackPage : public CCPage
 {
 public:
     static constexpr u32 kPageId = 101;
+    // The images of the views the page does not open on, read when a view is first shown.
+    static constexpr u32 kConfigPanelImageId = 401;
+    static constexpr u32 kSettingsPanelImageId = 400;
     static constexpr u32 kFontCount = 5;
 
     CBackPage(CCEditor* editor, const CCRect& rect, u32 backgroundId);

@@ -22,7 +22,6 @@
 namespace
 {
 constexpr CCRect kPanelRect{21, 39, 622, 409};
-constexpr u32 kConfigPanelImageId = 401;
 constexpr i32 kRowPitch = 56;
 constexpr u32 kSwitchImageId = 136;
 constexpr u32 kSmallWellId = 144;
@@ -96,7 +95,7 @@ bool IsNoteRange(void* found, CCPageObject* object)
 
 void CBackPage::CreateConfigPanel(CCPageObject* contentPanel, u16 m)
 {
-    auto* panel = new CCPanel(kPanelRect, kConfigPanelImageId, 0, nullptr, m);
+    auto* panel = new CCPanel(kPanelRect, CBackPage::kConfigPanelImageId, 0, nullptr, m);
     contentPanel->AddChild(panel);
     for (u32 r = 0; r < PARAM_ZONE_ROWS; ++r)
         CreateZoneRow(panel, m, r);

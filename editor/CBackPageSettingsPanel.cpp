@@ -22,7 +22,6 @@
 namespace
 {
 constexpr CCRect kPanelRect{21, 39, 622, 409};
-constexpr u32 kSettingsPanelImageId = 400;
 constexpr u32 kWideWellId = 141;
 constexpr u32 kButtonFaceId = 210;
 constexpr u32 kPotModeImageId = 209;
@@ -69,7 +68,7 @@ void FillControllerMessageMenu(CCMenuSelectorEx* menu)
 void CBackPage::CreateSettingsPanel(CCPageObject* contentPanel)
 {
     CCPageObject* owner = editor;
-    auto* panel = new CCPanel(kPanelRect, kSettingsPanelImageId, 0, nullptr, 32);
+    auto* panel = new CCPanel(kPanelRect, CBackPage::kSettingsPanelImageId, 0, nullptr, 32);
     contentPanel->AddChild(panel);
     settingsPanel = panel;
 

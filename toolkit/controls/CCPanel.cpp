@@ -5,15 +5,17 @@
 #include "toolkit/draw/CCDrawContext.h"
 
 CCPanel::CCPanel(const CCRect& rect, u32 backgroundId, int, CCPageObject* owner, u16 groupMask)
-    : CControl(CCID_NONE, rect, 0, 0, 0, owner, groupMask)
+    : CControl(CCID_NONE, rect, 0, 0, 0, owner, groupMask), backgroundId(backgroundId)
 {
-    CCSetBackgroundImage(this, backgroundId);
+    if (groupMask == 0)
+        LoadBackground();
 }
 
 CCPanel::~CCPanel() = default;
 
 void CCPanel::DrawControl(CCDrawContext* ctx)
 {
+    LoadBackground();
     if (background != nullptr)
         ctx->DrawBitmap(background, {rect.left, rect.top}, {0, 0}, {0, 0});
 }
@@ -26,4 +28,18 @@ CCRect CCPanel::OpaqueCover() const
     const CCRect image{rect.left, rect.top, rect.left + static_cast<i32>(background->width),
                        rect.top + static_cast<i32>(background->height)};
     return image.Overlaps(rect) ? image.Intersect(rect) : CCRect{0, 0, 0, 0};
+}
+
+void CCPanel::OnVisibilityChanged(bool nowVisible)
+{
+    if (nowVisible)
+        LoadBackground();
+}
+
+void CCPanel::LoadBackground()
+{
+    if (backgroundAsked)
+        return;
+    backgroundAsked = true;
+    CCSetBackgroundImage(this, backgroundId);
 }

@@ -3,7 +3,9 @@
 #include "toolkit/controls/CControl.h"
 
 // A container that draws its background image and never takes the mouse itself;
-// mouse messages still reach its children.
+// mouse messages still reach its children. A panel of a group (a view the page shows
+// one at a time) reads its image when it is first shown, not when it is made: a page
+// starts faster without the images of the views it does not show yet.
 class CCPanel : public CControl
 {
 public:
@@ -13,4 +15,12 @@ public:
     bool HandleMouse(CCMouseMsg*) override { return false; }
     void DrawControl(CCDrawContext* ctx) override;
     CCRect OpaqueCover() const override;
+    void OnVisibilityChanged(bool nowVisible) override;
+
+private:
+    // Once: an image that cannot be read is not asked for again at every draw.
+    void LoadBackground();
+
+    const u32 backgroundId;
+    bool backgroundAsked = false;
 };
