@@ -1,5 +1,6 @@
 #include "editor/app/Rq5Application.h"
 
+#include "editor/CBackPage.h"
 #include "editor/app/MainComponent.h"
 #include "editor/app/QuitSignals.h"
 #include "editor/app/Rq5MainWindow.h"
@@ -28,7 +29,10 @@ std::unique_ptr<CCArchivePrefetch> StartImagePrefetch()
     // Looked up once for the run: every image the page loads asks for the folder again.
     const std::string folder = CCGetResourceFolder();
     CCSetResourceFolder(folder);
-    return std::make_unique<CCArchivePrefetch>(folder, kImageArchive, 0, &DecipherResourceData);
+    // The views the page does not open on read their images when first shown.
+    return std::make_unique<CCArchivePrefetch>(
+        folder, kImageArchive, 0, &DecipherResourceData,
+        std::vector<u32>{CBackPage::kConfigPanelImageId, CBackPage::kSettingsPanelImageId});
 }
 } // namespace
 

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "toolkit/draw/CCImageArchiveFile.h"
@@ -21,8 +23,8 @@ bool IsRegularFile(const std::string& path)
 } // namespace
 
 CCArchivePrefetch::CCArchivePrefetch(const std::string& resourceFolder, const std::string& fileName,
-                                     u32 archiveIndex, ResourceDataHook hook)
-    : path(resourceFolder + "/" + fileName), archiveIndex(archiveIndex), hook(hook)
+                                     u32 archiveIndex, ResourceDataHook hook, std::vector<u32> leftOut)
+    : path(resourceFolder + "/" + fileName), archiveIndex(archiveIndex), hook(hook), leftOut(std::move(leftOut))
 {
     // Without a folder the loading reads nothing; without a thread it reads as usual.
     if (!resourceFolder.empty())
@@ -110,7 +112,10 @@ void CCArchivePrefetch::ReadBlobs()
     for (u32 entry = 0; entry < archive.EntryCount(); ++entry)
     {
         // The loading takes the first entry of an id, whatever comes after it.
-        const auto [placed, isFirst] = index.try_emplace(archive.EntryId(entry));
+        const u32 id = archive.EntryId(entry);
+        if (std::find(leftOut.begin(), leftOut.end(), id) != leftOut.end())
+            continue;
+        const auto [placed, isFirst] = index.try_emplace(id);
         if (!isFirst)
             continue;
         placed->second.entry = entry;

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "toolkit/core/CCHooks.h"
 #include "toolkit/core/CCTypes.h"
@@ -18,9 +19,10 @@
 class CCArchivePrefetch
 {
 public:
-    // The archive index and hook are the ones the loading applies to this file.
+    // The archive index and hook are the ones the loading applies to this file. The
+    // blobs of leftOut are not read ahead: asked for, they are left to the loading.
     CCArchivePrefetch(const std::string& resourceFolder, const std::string& fileName, u32 archiveIndex,
-                      ResourceDataHook hook);
+                      ResourceDataHook hook, std::vector<u32> leftOut = {});
     // Stops the reading after the blob in hand.
     ~CCArchivePrefetch();
     CCArchivePrefetch(const CCArchivePrefetch&) = delete;
@@ -56,6 +58,7 @@ private:
     const std::string path;
     const u32 archiveIndex;
     const ResourceDataHook hook;
+    const std::vector<u32> leftOut;
     std::mutex lock;
     std::condition_variable changed;
     // The first entry of every id; set, under the lock, once the index has been read.

@@ -188,3 +188,18 @@ TEST_F(ArchivePrefetch, AnUnaskedPrefetchEndsWithItsOwnerAndTheLoadingReadsAsBef
     EXPECT_EQ(LoadAll({131, 130}), read);
     EXPECT_EQ(hookCalls.load(), 2u);
 }
+
+TEST_F(ArchivePrefetch, ABlobLeftOutIsNotReadAheadAndTheLoadingReadsItItself)
+{
+    Write(Archive(PageLikeEntries()));
+    const std::vector<u32> ids = {128, 129, 132, 130, 131};
+    const std::vector<Image> read = LoadAll(ids);
+
+    hookCalls = 0;
+    CCArchivePrefetch prefetch(folder, archiveName, 0, &CountingDecipher, {130, 131});
+    // 132 is the archive's last blob: once it is handed over, the reading has passed the others.
+    EXPECT_EQ(LoadAll({128, 129, 132}), std::vector<Image>(read.begin(), read.begin() + 3));
+    EXPECT_EQ(hookCalls.load(), 3u);
+    EXPECT_EQ(LoadAll({130, 131}), std::vector<Image>(read.begin() + 3, read.end()));
+    EXPECT_EQ(hookCalls.load(), 5u);
+}
