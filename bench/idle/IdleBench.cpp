@@ -61,12 +61,19 @@ struct Sample
     double cpuPercent = 0;
     double peerWakeUpsPerSecond = 0;
     double peerCpuPercent = 0;
+    // The same from the scheduler's nanoseconds.
+    double exactCpuPercent = 0;
+    double exactPeerCpuPercent = 0;
     // The bounding box of everything the editor's window had repainted while at rest.
     int damagedWidth = 0;
     int damagedHeight = 0;
 };
 
 double CpuPercent(unsigned long long ticks, double seconds) { return 100.0 * ticks / kTicksPerSecond / seconds; }
+
+double ExactCpuPercent(unsigned long long nanoseconds, double seconds) { return 100.0 * nanoseconds / 1e9 / seconds; }
+
+double OverA(double percent, double configAPercent) { return configAPercent > 0 ? percent / configAPercent : 0; }
 
 // The control FIFO of the test editor, opened for reading and writing so that
 // neither side waits for the other to open it.
@@ -244,6 +251,8 @@ Sample MeasureAtRest(State state)
     sample.cpuPercent = CpuPercent(editorAfter.cpuTicks - editorBefore.cpuTicks, seconds);
     sample.peerWakeUpsPerSecond = double(bareAfter.wakeUps - bareBefore.wakeUps) / seconds;
     sample.peerCpuPercent = CpuPercent(bareAfter.cpuTicks - bareBefore.cpuTicks, seconds);
+    sample.exactCpuPercent = ExactCpuPercent(editorAfter.cpuNanoseconds - editorBefore.cpuNanoseconds, seconds);
+    sample.exactPeerCpuPercent = ExactCpuPercent(bareAfter.cpuNanoseconds - bareBefore.cpuNanoseconds, seconds);
     sample.damagedWidth = damaged.Width();
     sample.damagedHeight = damaged.Height();
     return sample;
@@ -255,6 +264,7 @@ void Report(benchmark::State& state, const Sample& sample)
     state.counters["cpu_percent"] = sample.cpuPercent;
     state.counters["bare_wakeups_per_s"] = sample.peerWakeUpsPerSecond;
     state.counters["bare_cpu_percent"] = sample.peerCpuPercent;
+    state.counters["exact_cpu_percent"] = sample.exactCpuPercent;
     state.counters["damaged_w"] = sample.damagedWidth;
     state.counters["damaged_h"] = sample.damagedHeight;
 }
@@ -294,12 +304,15 @@ void BM_EditorAtRest(benchmark::State& state)
     }
     else
     {
-        state.counters["cpu_over_a"] = configASample.cpuPercent > 0 ? sample.cpuPercent / configASample.cpuPercent : 0;
+        state.counters["cpu_over_a"] = OverA(sample.cpuPercent, configASample.cpuPercent);
         state.counters["cpu_over_a_target"] = kPulseCpuOverA;
+        state.counters["exact_cpu_over_a"] = OverA(sample.exactCpuPercent, configASample.exactCpuPercent);
         // The least any program pays for the pulse, beside configuration A: the bare
         // window woken every 50 ms to fill a rectangle of the lamp's size.
         state.counters["bare_pulse_over_a"] =
-            configASample.cpuPercent > 0 ? (configASample.cpuPercent + sample.peerCpuPercent) / configASample.cpuPercent : 0;
+            OverA(configASample.cpuPercent + sample.peerCpuPercent, configASample.cpuPercent);
+        state.counters["exact_bare_pulse_over_a"] =
+            OverA(configASample.exactCpuPercent + sample.exactPeerCpuPercent, configASample.exactCpuPercent);
         state.counters["damaged_target_w"] = kLampWidth;
         state.counters["damaged_target_h"] = kLampHeight;
     }

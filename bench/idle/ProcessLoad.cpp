@@ -16,6 +16,14 @@ unsigned long long VoluntarySwitches(const std::filesystem::path& status)
             return std::stoull(line.substr(line.find(':') + 1));
     return 0; // the thread ended while it was read
 }
+
+// The first field of a thread's schedstat: its time on a CPU, in nanoseconds.
+unsigned long long TimeOnCpu(const std::filesystem::path& schedstat)
+{
+    std::ifstream in(schedstat);
+    unsigned long long nanoseconds = 0;
+    return in >> nanoseconds ? nanoseconds : 0;
+}
 }
 
 ProcessLoad ProcessLoad::Of(pid_t pid)
@@ -34,6 +42,9 @@ ProcessLoad ProcessLoad::Of(pid_t pid)
             load.cpuTicks += std::stoull(field);
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator(proc / "task", error))
+    {
         load.wakeUps += VoluntarySwitches(task.path() / "status");
+        load.cpuNanoseconds += TimeOnCpu(task.path() / "schedstat");
+    }
     return load;
 }
