@@ -16,6 +16,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/PreferenceStore.h"
 #include "tests/support/ChildWithDeadline.h"
+#include "tests/support/ForkedChild.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +57,11 @@ std::set<std::string> FolderEntries(const std::string& folder)
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+std::size_t EntriesIn(const std::string& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 PreferenceStore::Bytes B(std::initializer_list<int> values)
@@ -264,6 +270,31 @@ TEST_F(PreferenceStoreTest, AHeldLockDelaysNoReadAndAWriteGivesUpOnItInsteadOfWa
         ::_exit(read && refused ? 0 : 1);
     }
     EXPECT_EQ(WaitWithDeadline(pid, 30), 0);
+    EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3100\n");
+}
+
+TEST_F(PreferenceStoreTest, WritesThatGiveUpOnAHeldLockLeaveNoThreadAndNoDescriptorBehind)
+{
+    ASSERT_TRUE(Store().Write("Topmost", B({0x31, 0x00})));
+    const FileDescriptor held(::open((Store().FilePath() + ".lock").c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.Get(), LOCK_EX), 0);
+
+    // A process of its own, so that only the writes' threads and descriptors are counted.
+    const std::string counts = InChild([this] {
+        const auto count = [] {
+            return "threads " + std::to_string(EntriesIn("/proc/self/task")) + ", descriptors " +
+                   std::to_string(EntriesIn("/proc/self/fd"));
+        };
+        const std::string before = count();
+        bool refused = true;
+        for (int i = 0; i < 2; ++i)
+            refused = !Store().Write("Pot Control", B({0x30 + i, 0x00})) && refused;
+        const std::string after = count();
+        return std::string(refused ? "" : "a write went through; ") + before + " -> " + after;
+    });
+
+    const std::string unchanged = counts.substr(counts.find(" -> ") + 4);
+    EXPECT_EQ(counts, unchanged + " -> " + unchanged);
     EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3100\n");
 }
 
