@@ -1,5 +1,6 @@
 #include "platform/PreferenceStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -325,7 +326,11 @@ std::optional<PreferenceStore::Bytes> PreferenceStore::Read(const std::string& k
 
 bool PreferenceStore::Write(const std::string& key, const Bytes& value) const { return Write({{key, value}}); }
 
-bool PreferenceStore::Write(const KeyedBytes& values) const
+bool PreferenceStore::Write(const KeyedBytes& values) const { return WriteUnderLock(values, false); }
+
+bool PreferenceStore::WriteMissing(const KeyedBytes& defaults) const { return WriteUnderLock(defaults, true); }
+
+bool PreferenceStore::WriteUnderLock(const KeyedBytes& values, bool onlyMissing) const
 {
     for (const auto& [key, value] : values)
     {
@@ -340,27 +345,31 @@ bool PreferenceStore::Write(const KeyedBytes& values) const
 
     std::string data;
     Contents contents;
-    switch (ReadWholeFile(path, data))
-    {
-    case ReadResult::ok:
+    const ReadResult read = ReadWholeFile(path, data);
+    if (read == ReadResult::ok)
         contents = Parse(data);
-        break;
-    case ReadResult::missing:
-        break;
-    case ReadResult::tooLarge:
-        // Nobody reads it, so a fresh file starts over; the old one is kept.
-        if (!KeepAside(path))
-            return false;
-        break;
-    case ReadResult::failed:
-        // Replacing a file we cannot read would lose every other key in it.
+    // Replacing a file we cannot read would lose every other key in it.
+    else if (read == ReadResult::failed)
         return false;
+
+    KeyedBytes wanted;
+    for (const auto& keyed : values)
+    {
+        const auto held = std::find_if(contents.entries.begin(), contents.entries.end(),
+                                       [&keyed](const Entry& e) { return e.key == keyed.first; });
+        if (!onlyMissing || held == contents.entries.end())
+            wanted.push_back(keyed);
     }
-    if (contents.unreadableLines && !KeepAside(path))
+    if (wanted.empty())
+        return true;
+
+    // A file nobody reads, too large or with lines that cannot be read, is kept
+    // before it is replaced: too large, a fresh file starts over.
+    if ((read == ReadResult::tooLarge || contents.unreadableLines) && !KeepAside(path))
         return false;
 
     std::vector<Entry> out = std::move(contents.entries);
-    for (const auto& [key, value] : values)
+    for (const auto& [key, value] : wanted)
         Replace(out, key, value);
 
     ClearStaleTemporaries(folder, path);

@@ -16,6 +16,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/PreferenceStore.h"
 #include "tests/support/ChildWithDeadline.h"
+#include "tests/support/FileReplacements.h"
 #include "tests/support/ForkedChild.h"
 
 namespace fs = std::filesystem;
@@ -296,6 +297,38 @@ TEST_F(PreferenceStoreTest, WritesThatGiveUpOnAHeldLockLeaveNoThreadAndNoDescrip
     const std::string unchanged = counts.substr(counts.find(" -> ") + 4);
     EXPECT_EQ(counts, unchanged + " -> " + unchanged);
     EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3100\n");
+}
+
+TEST_F(PreferenceStoreTest, DefaultsAreWrittenOnlyForTheKeysTheStoreDoesNotHold)
+{
+    struct Case
+    {
+        const char* name;
+        std::string before;
+        std::string after;
+        int replacements;
+        bool keptAside;
+    } cases[] = {
+        {"no file yet", "", "Topmost=3000\nPot Control=3000\n", 1, false},
+        {"one key held", "Topmost=3100\n", "Topmost=3100\nPot Control=3000\n", 1, false},
+        {"both keys held", "Pot Control=3200\nTopmost=3100\n", "Pot Control=3200\nTopmost=3100\n", 0, false},
+        {"a key whose line cannot be read", "Topmost=zz\nPot Control=3200\n", "Pot Control=3200\nTopmost=3000\n", 1,
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root + "/app");
+        if (!c.before.empty())
+            WriteFileText(c.before);
+        FileReplacements writes(Store().FilePath());
+
+        EXPECT_TRUE(Store().WriteMissing({{"Topmost", B({0x30, 0x00})}, {"Pot Control", B({0x30, 0x00})}}));
+
+        EXPECT_EQ(FileText(Store().FilePath()), c.after);
+        EXPECT_EQ(writes.Count(), c.replacements);
+        EXPECT_EQ(fs::exists(Store().FilePath() + ".unreadable-1"), c.keptAside);
+    }
 }
 
 TEST_F(PreferenceStoreTest, AFileOverFourMebibytesReadsAsEmptyAndIsKeptAsideForAFreshOne)
