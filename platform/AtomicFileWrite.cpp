@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@ constexpr int kMaxLinks = 40;
 // A random name is taken only by someone who lists the folder and races us.
 constexpr int kNameAttempts = 100;
 constexpr size_t kRandomLetters = 12;
+constexpr const char* kAccessList = "system.posix_acl_access";
+constexpr const char* kDefaultAccessList = "system.posix_acl_default";
 
 // The file a write lands in: its folder, opened once, and its name there.
 struct Destination
@@ -119,6 +125,140 @@ int RandomLetters(std::string& out)
     return 0;
 }
 
+ssize_t GetAttribute(int fd, const char* name, void* buffer, size_t size)
+{
+    // A folder opened only to work in is read through its link in /proc.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_PATH) != 0)
+        return ::getxattr(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, buffer, size);
+    return ::fgetxattr(fd, name, buffer, size);
+}
+
+// An extended attribute's bytes, left empty where the file has none or its file
+// system keeps none.
+int ReadAttribute(int fd, const char* name, std::string& out)
+{
+    for (;;)
+    {
+        out.clear();
+        ssize_t size = GetAttribute(fd, name, nullptr, 0);
+        if (size > 0)
+        {
+            out.resize(static_cast<size_t>(size));
+            size = GetAttribute(fd, name, &out[0], out.size());
+            if (size < 0 && errno == ERANGE)
+                continue;
+        }
+        if (size >= 0)
+        {
+            out.resize(static_cast<size_t>(size));
+            return 0;
+        }
+        out.clear();
+        // Without /proc a folder that cannot be listed shows no list either.
+        return errno == ENODATA || errno == ENOTSUP || errno == ENOENT ? 0 : errno;
+    }
+}
+
+// The access list goes with the contents: without it the list's mask, kept as
+// the group bits, would apply to the owning group, and its named users and
+// groups would lose their access. A list the new file took from its folder is
+// not the old file's.
+int CopyAccessList(int from, int to)
+{
+    std::string list;
+    if (int error = ReadAttribute(from, kAccessList, list))
+        return error;
+    if (list.empty())
+        return ::fremovexattr(to, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+    return ::fsetxattr(to, kAccessList, list.data(), list.size(), 0) == 0 || errno == ENOTSUP ? 0 : errno;
+}
+
+// umask() cannot be read without setting it, for every thread at once.
+mode_t CurrentUmask()
+{
+    const FileDescriptor status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    std::string text;
+    char chunk[1024];
+    ssize_t got;
+    while (status.IsValid() && (got = ::read(status.Get(), chunk, sizeof chunk)) > 0)
+        text.append(chunk, static_cast<size_t>(got));
+    const size_t at = text.find("\nUmask:");
+    if (at == std::string::npos)
+        return 077;
+    return static_cast<mode_t>(std::strtoul(text.c_str() + at + 8, nullptr, 8)) & 0777;
+}
+
+// The mode creating the file with 0666 gives it: the folder's default access
+// list, where it has one, decides in place of the umask.
+int NewFileMode(int folder, mode_t& mode)
+{
+    std::string list;
+    if (int error = ReadAttribute(folder, kDefaultAccessList, list))
+        return error;
+    constexpr size_t kHeader = 4;
+    constexpr size_t kEntry = 8;
+    if (list.size() < kHeader || (list.size() - kHeader) % kEntry != 0)
+    {
+        mode = 0666 & ~CurrentUmask();
+        return 0;
+    }
+    enum : uint16_t
+    {
+        owner = 0x01,
+        owningGroup = 0x04,
+        mask = 0x10,
+        others = 0x20
+    };
+    mode_t ownerBits = 0;
+    mode_t groupBits = 0;
+    mode_t otherBits = 0;
+    bool masked = false;
+    for (size_t at = kHeader; at < list.size(); at += kEntry)
+    {
+        const auto byte = [&](size_t i) { return static_cast<uint16_t>(static_cast<unsigned char>(list[at + i])); };
+        const uint16_t tag = static_cast<uint16_t>(byte(0) | byte(1) << 8);
+        const mode_t permissions = static_cast<mode_t>(byte(2) | byte(3) << 8) & 07;
+        if (tag == owner)
+            ownerBits = permissions;
+        else if (tag == mask || (tag == owningGroup && !masked))
+        {
+            groupBits = permissions;
+            masked = masked || tag == mask;
+        }
+        else if (tag == others)
+            otherBits = permissions;
+    }
+    mode = ((ownerBits << 6) | (groupBits << 3) | otherBits) & 0666;
+    return 0;
+}
+
+// Owner first: a change of owner clears the set-id bits, which the mode then puts back.
+int TakeOver(int fd, int original, const struct stat& old)
+{
+    // Only a privileged process may give the file away; a member of its group may still keep the group.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (int error = CopyAccessList(original, fd))
+        return error;
+    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+// The old file, opened to read its access list: for reading where the caller
+// may, otherwise for writing, which the caller was found to be allowed.
+int OpenOriginal(int folder, const std::string& name, FileDescriptor& out, struct stat& old)
+{
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    out = FileDescriptor(::openat(folder, name.c_str(), O_RDONLY | kFlags));
+    if (!out.IsValid() && errno == EACCES)
+        out = FileDescriptor(::openat(folder, name.c_str(), O_WRONLY | kFlags));
+    if (!out.IsValid())
+        return errno;
+    if (::fstat(out.Get(), &old) != 0)
+        return errno;
+    return S_ISREG(old.st_mode) ? 0 : EINVAL;
+}
+
 // The new file until it is renamed into place; removed if it never is.
 class PendingFile
 {
@@ -144,8 +284,9 @@ public:
             if (int error = RandomLetters(letters))
                 return error;
             std::string candidate = stem + letters;
-            // 0666 lets the umask decide, as for any newly created file.
-            fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            // Private until it holds the new contents and has the mode it is to keep: another user who
+            // opened it earlier could read them through that descriptor.
+            fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0)
             {
                 name = std::move(candidate);
@@ -193,6 +334,7 @@ public:
     }
 
     int Descriptor() const { return fd; }
+    const std::string& Name() const { return name; }
 
 private:
     int folder;
@@ -201,7 +343,7 @@ private:
 };
 }
 
-int AtomicFileWrite(const char* path, const void* data, size_t size)
+int AtomicFileWrite(const char* path, const void* data, size_t size, const NewFileObserver& created)
 {
     if (path == nullptr || *path == '\0')
         return ENOENT;
@@ -211,6 +353,7 @@ int AtomicFileWrite(const char* path, const void* data, size_t size)
         return error;
     const int folder = destination.folder.Get();
     const bool exists = old.st_mode != 0;
+    FileDescriptor original;
     if (exists)
     {
         if (!S_ISREG(old.st_mode))
@@ -218,20 +361,30 @@ int AtomicFileWrite(const char* path, const void* data, size_t size)
         // rename() asks only the folder; the file's own permissions say whether it may be replaced.
         if (::faccessat(folder, destination.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
             return errno;
+        if (int error = OpenOriginal(folder, destination.name, original, old))
+            return error;
     }
 
     PendingFile pending(folder);
     if (int error = pending.Create(destination.name))
         return error;
-    if (exists)
-    {
-        // The owner can only be kept by a privileged process or within one's groups.
-        (void)!::fchown(pending.Descriptor(), old.st_uid, old.st_gid);
-        if (::fchmod(pending.Descriptor(), old.st_mode & 07777) != 0)
-            return errno;
-    }
+    if (created)
+        created(pending.Name());
     if (int error = pending.Write(data, size))
         return error;
+    if (exists)
+    {
+        if (int error = TakeOver(pending.Descriptor(), original.Get(), old))
+            return error;
+    }
+    else
+    {
+        mode_t mode = 0;
+        if (int error = NewFileMode(folder, mode))
+            return error;
+        if (::fchmod(pending.Descriptor(), mode) != 0)
+            return errno;
+    }
     if (int error = pending.SyncAndClose())
         return error;
     if (int error = pending.RenameTo(destination.name))

@@ -1,14 +1,12 @@
 #include "platform/PreferenceStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <system_error>
 #include <thread>
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,6 +26,8 @@ constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
 // A writer that holds the lock longer is stopped or hung; waiting on would
 // stall whoever saves, the editor's start among them.
 constexpr std::chrono::milliseconds LOCK_WAIT{2000};
+// Short enough that a writer waiting behind a busy one finds the lock free between its saves.
+constexpr std::chrono::milliseconds LOCK_RETRY{1};
 
 struct Entry
 {
@@ -180,63 +180,39 @@ ReadResult ReadWholeFile(const std::string& path, std::string& data)
     return ReadResult::ok;
 }
 
-// One writer's wait for the lock, shared with the thread that waits. Given up,
-// it lets go of the lock as soon as that thread gets it.
-struct LockWait
-{
-    FileDescriptor file;
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool locked = false;
-};
-
 // The lock file serialises writers across processes. Readers take no lock:
-// the file is only ever replaced whole, by a rename. The wait blocks in the
-// kernel, where a release wakes it at once (polling would let a busy writer
-// take the lock again and again before the others); it runs on a thread of its
-// own so that it can be given up.
+// the file is only ever replaced whole, by a rename. A writer that gives up
+// leaves nothing behind, so the wait stays on the caller's thread: the lock is
+// tried without blocking, with short pauses between tries.
 class WriterLock
 {
 public:
     explicit WriterLock(const std::string& path)
+        : fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
     {
-        auto wait = std::make_shared<LockWait>();
-        wait->file = FileDescriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (!wait->file.IsValid())
+        if (!fd.IsValid())
             return;
-        if (::flock(wait->file.Get(), LOCK_EX | LOCK_NB) == 0)
+        const auto deadline = std::chrono::steady_clock::now() + LOCK_WAIT;
+        for (;;)
         {
-            fd = std::move(wait->file);
-            return;
+            if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
+            {
+                held = true;
+                return;
+            }
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+            {
+                fd.Reset();
+                return;
+            }
+            std::this_thread::sleep_for(LOCK_RETRY);
         }
-        if (errno != EWOULDBLOCK)
-            return;
-        try
-        {
-            std::thread([wait, raw = wait->file.Get()] {
-                int result;
-                do
-                    result = ::flock(raw, LOCK_EX);
-                while (result != 0 && errno == EINTR);
-                const std::lock_guard<std::mutex> lock(wait->mutex);
-                wait->finished = true;
-                wait->locked = result == 0;
-                wait->done.notify_all();
-            }).detach();
-        }
-        catch (const std::system_error&)
-        {
-            return;
-        }
-        std::unique_lock<std::mutex> lock(wait->mutex);
-        if (wait->done.wait_for(lock, LOCK_WAIT, [&wait] { return wait->finished; }) && wait->locked)
-            fd = std::move(wait->file);
     }
-    bool IsHeld() const { return fd.IsValid(); }
+    bool IsHeld() const { return held; }
 
 private:
     FileDescriptor fd;
+    bool held = false;
 };
 
 // Keeps the current file under a free name before it is replaced. The name
@@ -350,7 +326,11 @@ std::optional<PreferenceStore::Bytes> PreferenceStore::Read(const std::string& k
 
 bool PreferenceStore::Write(const std::string& key, const Bytes& value) const { return Write({{key, value}}); }
 
-bool PreferenceStore::Write(const KeyedBytes& values) const
+bool PreferenceStore::Write(const KeyedBytes& values) const { return WriteUnderLock(values, false); }
+
+bool PreferenceStore::WriteMissing(const KeyedBytes& defaults) const { return WriteUnderLock(defaults, true); }
+
+bool PreferenceStore::WriteUnderLock(const KeyedBytes& values, bool onlyMissing) const
 {
     for (const auto& [key, value] : values)
     {
@@ -365,27 +345,31 @@ bool PreferenceStore::Write(const KeyedBytes& values) const
 
     std::string data;
     Contents contents;
-    switch (ReadWholeFile(path, data))
-    {
-    case ReadResult::ok:
+    const ReadResult read = ReadWholeFile(path, data);
+    if (read == ReadResult::ok)
         contents = Parse(data);
-        break;
-    case ReadResult::missing:
-        break;
-    case ReadResult::tooLarge:
-        // Nobody reads it, so a fresh file starts over; the old one is kept.
-        if (!KeepAside(path))
-            return false;
-        break;
-    case ReadResult::failed:
-        // Replacing a file we cannot read would lose every other key in it.
+    // Replacing a file we cannot read would lose every other key in it.
+    else if (read == ReadResult::failed)
         return false;
+
+    KeyedBytes wanted;
+    for (const auto& keyed : values)
+    {
+        const auto held = std::find_if(contents.entries.begin(), contents.entries.end(),
+                                       [&keyed](const Entry& e) { return e.key == keyed.first; });
+        if (!onlyMissing || held == contents.entries.end())
+            wanted.push_back(keyed);
     }
-    if (contents.unreadableLines && !KeepAside(path))
+    if (wanted.empty())
+        return true;
+
+    // A file nobody reads, too large or with lines that cannot be read, is kept
+    // before it is replaced: too large, a fresh file starts over.
+    if ((read == ReadResult::tooLarge || contents.unreadableLines) && !KeepAside(path))
         return false;
 
     std::vector<Entry> out = std::move(contents.entries);
-    for (const auto& [key, value] : values)
+    for (const auto& [key, value] : wanted)
         Replace(out, key, value);
 
     ClearStaleTemporaries(folder, path);

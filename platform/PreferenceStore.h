@@ -36,6 +36,10 @@ public:
     // Several keys in one write of the file, in order (a later one of the same key wins);
     // nothing is written when one of them cannot be stored.
     bool Write(const KeyedBytes& values) const;
+    // Defaults: only the keys the store does not hold, as found under the lock,
+    // so that a value another instance stored meanwhile stays. True once every
+    // key is held; nothing is written when none is missing.
+    bool WriteMissing(const KeyedBytes& defaults) const;
 
     const std::string& FilePath() const { return path; }
 
@@ -44,6 +48,8 @@ public:
     static bool IsValidKey(const std::string& key);
 
 private:
+    bool WriteUnderLock(const KeyedBytes& values, bool onlyMissing) const;
+
     std::string folder;
     std::string path;
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/AtomicFileWrite.h"
 #include "tests/support/ForkedChild.h"
@@ -84,6 +88,85 @@ protected:
 };
 
 std::string ErrorText(int error) { return error == 0 ? "written" : std::strerror(error); }
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class ScopedUmask
+{
+public:
+    explicit ScopedUmask(mode_t mask) : old(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t old;
+};
+
+// An access list as the kernel keeps it in its extended attribute: a version,
+// then tag, permissions and id of each entry, little-endian.
+struct AccessEntry
+{
+    uint16_t tag;
+    uint16_t permissions;
+    uint32_t id;
+};
+constexpr uint16_t kOwnerEntry = 0x01;
+constexpr uint16_t kUserEntry = 0x02;
+constexpr uint16_t kOwningGroupEntry = 0x04;
+constexpr uint16_t kMaskEntry = 0x10;
+constexpr uint16_t kOthersEntry = 0x20;
+constexpr uint32_t kNoId = 0xFFFFFFFF;
+constexpr const char* kAccessList = "system.posix_acl_access";
+constexpr const char* kDefaultAccessList = "system.posix_acl_default";
+constexpr const char* kNoAccessLists = "the file system under /tmp keeps no access lists";
+
+std::string AccessListBytes(std::initializer_list<AccessEntry> entries)
+{
+    std::string bytes;
+    const auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const AccessEntry& e : entries)
+    {
+        put(e.tag, 2);
+        put(e.permissions, 2);
+        put(e.id, 4);
+    }
+    return bytes;
+}
+
+// The list's bytes, "none" where the file has none, or the error.
+std::string AccessListOf(const std::string& path, const char* name = kAccessList)
+{
+    char buffer[1024];
+    const ssize_t got = ::lgetxattr(path.c_str(), name, buffer, sizeof buffer);
+    if (got < 0)
+        return errno == ENODATA ? "none" : std::strerror(errno);
+    return std::string(buffer, static_cast<size_t>(got));
+}
+
+bool SetAccessList(const std::string& path, const std::string& bytes, const char* name = kAccessList)
+{
+    return ::lsetxattr(path.c_str(), name, bytes.data(), bytes.size(), 0) == 0;
+}
+
+std::string OpenAsOtherUser(const std::string& path, int flags)
+{
+    return AsOtherUser([&] {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+        if (fd < 0)
+            return std::string(std::strerror(errno));
+        ::close(fd);
+        return std::string("opened");
+    });
+}
 }
 
 TEST_F(AtomicFileWriteTest, ALinkIsFollowedOnlyWhereTheKernelsProtectedLinksRuleWouldFollowIt)
@@ -244,4 +327,148 @@ TEST_F(AtomicFileWriteTest, AFolderRenamedWhileWritingKeepsNoTemporaryFile)
         for (const std::string& name : Names(entry.path().string()))
             EXPECT_EQ(name, "settings.Rq5_all") << "left in " << entry.path();
     }
+}
+
+TEST_F(AtomicFileWriteTest, TheNewFileIsTheCallersAloneFromItsCreationAndTakesItsModeOnlyOnceWritten)
+{
+    struct Case
+    {
+        const char* name;
+        bool exists;
+        mode_t umask;
+        mode_t finalMode;
+    };
+    const Case cases[] = {
+        {"a private file", true, 022, 0600},
+        {"a file the group may read", true, 0, 0640},
+        {"a file not there yet, under a umask that lets everyone write", false, 0, 0666},
+        {"a file not there yet, under the usual umask", false, 022, 0644},
+        {"a file not there yet, under a private umask", false, 077, 0600},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ScopedUmask umask(c.umask);
+        const std::string path = root + "/settings.Rq5_all";
+        if (c.exists)
+            WriteText(path, "old", c.finalMode);
+        mode_t atCreation = 0;
+        std::string opened = "not tried";
+
+        const int result = AtomicFileWrite(path.c_str(), "new", 3, [&](const std::string& name) {
+            atCreation = ModeOf(root + "/" + name);
+            // Whoever opens it now keeps the descriptor, and with it the contents to come.
+            if (CanBecomeOtherUser())
+                opened = OpenAsOtherUser(root + "/" + name, O_RDONLY);
+        });
+
+        EXPECT_EQ(ErrorText(result), ErrorText(0));
+        EXPECT_EQ(atCreation, 0600u);
+        if (CanBecomeOtherUser())
+        {
+            EXPECT_EQ(opened, std::strerror(EACCES));
+        }
+        EXPECT_EQ(ReadText(path), "new");
+        EXPECT_EQ(ModeOf(path), c.finalMode);
+        EXPECT_EQ(Names(root), std::set<std::string>{"settings.Rq5_all"});
+        ::unlink(path.c_str());
+    }
+}
+
+TEST_F(AtomicFileWriteTest, AGroupMemberSavingAnotherUsersFileKeepsItsGroupWithItsMode)
+{
+    if (!CanBecomeOtherUser())
+        GTEST_SKIP() << kNoOtherUser;
+    constexpr gid_t sharedGroup = 4242;
+    struct Case
+    {
+        const char* name;
+        std::vector<gid_t> callerGroups;
+        mode_t mode;
+        gid_t groupAfter;
+    };
+    const Case cases[] = {
+        {"a member of the file's group", {sharedGroup}, 0660, sharedGroup},
+        {"a member of the file's group, of a file with the set-group-id bit", {sharedGroup}, 02660, sharedGroup},
+        {"a caller outside the file's group", {}, 0666, kOtherGroup},
+    };
+    const std::string shared = Folder("shared", 0777, 0, sharedGroup);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = shared + "/settings.Rq5_all";
+        WriteText(path, "old", 0600);
+        ASSERT_EQ(::chown(path.c_str(), 0, sharedGroup), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+
+        const std::string result = AsOtherUser([&] { return ErrorText(Write(path, "new")); }, c.callerGroups);
+
+        EXPECT_EQ(result, ErrorText(0));
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kOtherUser) << "only a privileged caller can keep the owner";
+        EXPECT_EQ(st.st_gid, c.groupAfter);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(ReadText(path), "new");
+        EXPECT_EQ(Names(shared), std::set<std::string>{"settings.Rq5_all"});
+        ::unlink(path.c_str());
+    }
+}
+
+TEST_F(AtomicFileWriteTest, AFileKeepsItsAccessListSoItsNamedUserKeepsWritingAndItsGroupGainsNothing)
+{
+    const std::string path = root + "/settings.Rq5_all";
+    WriteText(path, "old", 0640);
+    // The named second user may write; the owning group only reads, under a mask that would let it write.
+    const std::string list = AccessListBytes({{kOwnerEntry, 6, kNoId},
+                                              {kUserEntry, 6, kOtherUser},
+                                              {kOwningGroupEntry, 4, kNoId},
+                                              {kMaskEntry, 6, kNoId},
+                                              {kOthersEntry, 0, kNoId}});
+    if (!SetAccessList(path, list))
+        GTEST_SKIP() << kNoAccessLists << " (" << std::strerror(errno) << ")";
+    const std::string before = AccessListOf(path);
+    const mode_t modeBefore = ModeOf(path);
+
+    EXPECT_EQ(ErrorText(Write(path, "new")), ErrorText(0));
+
+    EXPECT_EQ(AccessListOf(path), before);
+    EXPECT_EQ(ModeOf(path), modeBefore);
+    EXPECT_EQ(ReadText(path), "new");
+    if (CanBecomeOtherUser())
+    {
+        EXPECT_EQ(OpenAsOtherUser(path, O_WRONLY), "opened");
+    }
+}
+
+TEST_F(AtomicFileWriteTest, InAFolderWithADefaultAccessListANewFileGetsWhatCreatingItGivesAndAnOldFileGetsNoListItHadNot)
+{
+    const std::string folder = Folder("shared", 0755);
+    const std::string defaults = AccessListBytes({{kOwnerEntry, 7, kNoId},
+                                                  {kUserEntry, 7, kOtherUser},
+                                                  {kOwningGroupEntry, 5, kNoId},
+                                                  {kMaskEntry, 7, kNoId},
+                                                  {kOthersEntry, 0, kNoId}});
+    if (!SetAccessList(folder, defaults, kDefaultAccessList))
+        GTEST_SKIP() << kNoAccessLists << " (" << std::strerror(errno) << ")";
+    // The umask does not apply where a default list does.
+    const ScopedUmask umask(077);
+    const std::string created = folder + "/created";
+    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+
+    const std::string fresh = folder + "/fresh.Rq5_all";
+    EXPECT_EQ(ErrorText(Write(fresh, "new")), ErrorText(0));
+    EXPECT_EQ(ModeOf(fresh), ModeOf(created));
+    EXPECT_EQ(AccessListOf(fresh), AccessListOf(created));
+    EXPECT_NE(AccessListOf(fresh), "none");
+
+    const std::string plain = folder + "/plain.Rq5_all";
+    WriteText(plain, "old", 0640);
+    ASSERT_EQ(::removexattr(plain.c_str(), kAccessList), 0) << std::strerror(errno);
+    EXPECT_EQ(ErrorText(Write(plain, "new")), ErrorText(0));
+    EXPECT_EQ(AccessListOf(plain), "none");
+    EXPECT_EQ(ModeOf(plain), 0640u);
+    EXPECT_EQ(ReadText(plain), "new");
 }

@@ -16,6 +16,8 @@
 #include "platform/FileDescriptor.h"
 #include "platform/PreferenceStore.h"
 #include "tests/support/ChildWithDeadline.h"
+#include "tests/support/FileReplacements.h"
+#include "tests/support/ForkedChild.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +58,11 @@ std::set<std::string> FolderEntries(const std::string& folder)
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+std::size_t EntriesIn(const std::string& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 PreferenceStore::Bytes B(std::initializer_list<int> values)
@@ -265,6 +272,63 @@ TEST_F(PreferenceStoreTest, AHeldLockDelaysNoReadAndAWriteGivesUpOnItInsteadOfWa
     }
     EXPECT_EQ(WaitWithDeadline(pid, 30), 0);
     EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3100\n");
+}
+
+TEST_F(PreferenceStoreTest, WritesThatGiveUpOnAHeldLockLeaveNoThreadAndNoDescriptorBehind)
+{
+    ASSERT_TRUE(Store().Write("Topmost", B({0x31, 0x00})));
+    const FileDescriptor held(::open((Store().FilePath() + ".lock").c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.Get(), LOCK_EX), 0);
+
+    // A process of its own, so that only the writes' threads and descriptors are counted.
+    const std::string counts = InChild([this] {
+        const auto count = [] {
+            return "threads " + std::to_string(EntriesIn("/proc/self/task")) + ", descriptors " +
+                   std::to_string(EntriesIn("/proc/self/fd"));
+        };
+        const std::string before = count();
+        bool refused = true;
+        for (int i = 0; i < 2; ++i)
+            refused = !Store().Write("Pot Control", B({0x30 + i, 0x00})) && refused;
+        const std::string after = count();
+        return std::string(refused ? "" : "a write went through; ") + before + " -> " + after;
+    });
+
+    const std::string unchanged = counts.substr(counts.find(" -> ") + 4);
+    EXPECT_EQ(counts, unchanged + " -> " + unchanged);
+    EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3100\n");
+}
+
+TEST_F(PreferenceStoreTest, DefaultsAreWrittenOnlyForTheKeysTheStoreDoesNotHold)
+{
+    struct Case
+    {
+        const char* name;
+        std::string before;
+        std::string after;
+        int replacements;
+        bool keptAside;
+    } cases[] = {
+        {"no file yet", "", "Topmost=3000\nPot Control=3000\n", 1, false},
+        {"one key held", "Topmost=3100\n", "Topmost=3100\nPot Control=3000\n", 1, false},
+        {"both keys held", "Pot Control=3200\nTopmost=3100\n", "Pot Control=3200\nTopmost=3100\n", 0, false},
+        {"a key whose line cannot be read", "Topmost=zz\nPot Control=3200\n", "Pot Control=3200\nTopmost=3000\n", 1,
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root + "/app");
+        if (!c.before.empty())
+            WriteFileText(c.before);
+        FileReplacements writes(Store().FilePath());
+
+        EXPECT_TRUE(Store().WriteMissing({{"Topmost", B({0x30, 0x00})}, {"Pot Control", B({0x30, 0x00})}}));
+
+        EXPECT_EQ(FileText(Store().FilePath()), c.after);
+        EXPECT_EQ(writes.Count(), c.replacements);
+        EXPECT_EQ(fs::exists(Store().FilePath() + ".unreadable-1"), c.keptAside);
+    }
 }
 
 TEST_F(PreferenceStoreTest, AFileOverFourMebibytesReadsAsEmptyAndIsKeptAsideForAFreshOne)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // A second user for tests of what one user may do to another's files: a test
 // running as root drops to it in a forked child. Other tests skip with this reason.
@@ -45,14 +46,16 @@ inline std::string InChild(const std::function<std::string()>& body)
     return out;
 }
 
-// Drops every privilege of a root process for good: afterwards it is the second user.
-inline bool BecomeOtherUser()
+// Drops every privilege of a root process for good: afterwards it is the second
+// user, also a member of groups.
+inline bool BecomeOtherUser(const std::vector<gid_t>& groups = {})
 {
-    return ::setgroups(0, nullptr) == 0 && ::setgid(kOtherGroup) == 0 && ::setuid(kOtherUser) == 0;
+    return ::setgroups(groups.size(), groups.empty() ? nullptr : groups.data()) == 0 && ::setgid(kOtherGroup) == 0 &&
+           ::setuid(kOtherUser) == 0;
 }
 
 // Runs body as the second user in a forked child.
-inline std::string AsOtherUser(const std::function<std::string()>& body)
+inline std::string AsOtherUser(const std::function<std::string()>& body, const std::vector<gid_t>& groups = {})
 {
-    return InChild([&] { return BecomeOtherUser() ? body() : std::string("could not become the second user"); });
+    return InChild([&] { return BecomeOtherUser(groups) ? body() : std::string("could not become the second user"); });
 }

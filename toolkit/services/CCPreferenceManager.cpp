@@ -40,7 +40,7 @@ bool CCPreferenceManager::AddAll(std::initializer_list<CCPreference*> prefs)
         return loaded;
     const PreferenceStore::KeyedBytes defaults = std::move(gatheredDefaults);
     gatheredDefaults.clear();
-    return PreferenceStore(applicationId).Write(defaults) && loaded;
+    return PreferenceStore(applicationId).WriteMissing(defaults) && loaded;
 }
 
 bool CCPreferenceManager::Store(const char* key, std::vector<u8> bytes, bool isDefault)
@@ -53,7 +53,8 @@ bool CCPreferenceManager::Store(const char* key, std::vector<u8> bytes, bool isD
     gatheredDefaults.erase(std::remove_if(gatheredDefaults.begin(), gatheredDefaults.end(),
                                           [key](const auto& gathered) { return gathered.first == key; }),
                            gatheredDefaults.end());
-    return PreferenceStore(applicationId).Write(key, bytes);
+    const PreferenceStore store(applicationId);
+    return isDefault ? store.WriteMissing({{key, std::move(bytes)}}) : store.Write(key, bytes);
 }
 
 CCPreference* CCPreferenceManager::Find(u16 id) const

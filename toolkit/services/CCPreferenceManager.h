@@ -29,7 +29,8 @@ public:
     bool Add(CCPreference* pref);
     // Adds each in order as Add does, except that the defaults written for keys missing
     // from the store go into it together, in one write, once all are loaded. True when
-    // every load and that write succeeded.
+    // every load and that write succeeded. A default goes only where the key is still
+    // missing when the store is written, as it does for Add.
     bool AddAll(std::initializer_list<CCPreference*> prefs);
     CCPreference* Find(u16 id) const;
     bool SetInt(u16 id, i32 value, bool save);
@@ -38,8 +39,10 @@ public:
     // Copies the changed value into this manager's preference of the same id,
     // then lets the derived class react.
     void SyncFrom(CCPreference* changed);
-    // Writes a preference's stored bytes at once. A default written while AddAll loads
-    // waits for its one write instead; a save of the same key before then replaces it.
+    // Writes a preference's stored bytes at once. A default is written only where the
+    // store still lacks the key then, so that another editor's value stays; one written
+    // while AddAll loads waits for its one write instead, and a save of the same key
+    // before then replaces it.
     bool Store(const char* key, std::vector<u8> bytes, bool isDefault);
 
     std::vector<std::unique_ptr<CCPreference>> preferences;

@@ -136,6 +136,48 @@ TEST_F(PreferenceTest, AValueSavedWhileAddAllLoadsIsNotOverwrittenByItsDefault)
     EXPECT_EQ(StoredBytes("Pot Control"), std::string("0\0", 2));
 }
 
+TEST_F(PreferenceTest, ADefaultDoesNotReplaceAValueAnotherEditorStoredAfterItWasFoundMissing)
+{
+    // Another editor stores its choice between this one's read and its write of the default.
+    class RacedPreference : public CCIntPreference
+    {
+    public:
+        RacedPreference(CCPreferenceManager* manager, const std::string& appId)
+            : CCIntPreference(446, "Topmost", manager, 0, 0), appId(appId)
+        {
+        }
+        const char* GetString() override
+        {
+            if (!raced)
+            {
+                raced = true;
+                PreferenceStore(appId).Write("Topmost", PreferenceStore::Bytes{'1', 0});
+            }
+            return CCIntPreference::GetString();
+        }
+
+    private:
+        std::string appId;
+        bool raced = false;
+    };
+    for (const bool together : {false, true})
+    {
+        SCOPED_TRACE(together ? "added with AddAll" : "added with Add");
+        fs::remove_all(root);
+        TestPrefs prefs;
+        auto* raced = new RacedPreference(&prefs, APP_ID);
+        auto* other = new CCIntPreference(444, "Pot Control", &prefs, 2, 0);
+        if (together)
+            EXPECT_TRUE(prefs.AddAll({raced, other}));
+        else
+            EXPECT_TRUE(prefs.Add(raced) && prefs.Add(other));
+
+        EXPECT_EQ(StoredBytes("Topmost"), std::string("1\0", 2));
+        EXPECT_EQ(StoredBytes("Pot Control"), std::string("2\0", 2));
+        EXPECT_EQ(FileText(Store().FilePath()), "Topmost=3100\nPot Control=3200\n");
+    }
+}
+
 TEST_F(PreferenceTest, AStoredValueIsAnnouncedToEveryManagerHoldingItsId)
 {
     Stored("Topmost", std::string("1\0", 2));
