@@ -44,7 +44,7 @@ MainComponent::MainComponent(ToolkitBackends& backends)
         // it at once; the fade thread hands it over through one update message.
         if (juce::MessageManager::existsAndIsCurrentThread())
         {
-            repaint(area.left, area.top, area.Width(), area.Height());
+            RepaintFlushed(area);
             return;
         }
         {
@@ -134,7 +134,28 @@ void MainComponent::handleAsyncUpdate()
         pendingArea = CCRect{0, 0, 0, 0};
     }
     if (!area.IsEmpty())
-        repaint(area.left, area.top, area.Width(), area.Height());
+        RepaintFlushed(area);
+}
+
+// Scaled up, the window smooths the image: a device pixel next to the area mixes in the
+// area's edge, so it is repainted with it, or it keeps the mix of the old pixels.
+void MainComponent::RepaintFlushed(const CCRect& area)
+{
+    juce::Rectangle<int> shown(area.left, area.top, area.Width(), area.Height());
+    if (!juce::approximatelyEqual(WindowScale(), 1.0))
+        shown = shown.expanded(kSmoothingReach).getIntersection(getLocalBounds());
+    repaint(shown);
+}
+
+// Device pixels per pixel of the page: the desktop's scale, which the window's peer
+// applies, times the framework's own, which lies between the window and its peer.
+double MainComponent::WindowScale() const
+{
+    const juce::ComponentPeer* peer = getPeer();
+    if (peer == nullptr)
+        return 1.0;
+    return peer->getPlatformScaleFactor() * juce::Component::getApproximateScaleFactorForComponent(this) *
+           juce::Desktop::getInstance().getGlobalScaleFactor();
 }
 
 void MainComponent::paint(juce::Graphics& g)
@@ -154,7 +175,30 @@ void MainComponent::paint(juce::Graphics& g)
         CopyOffscreenArea(pixels, data.data, data.lineStride, shown.getX(), shown.getY(),
                           std::min(shown.getRight(), width), std::min(shown.getBottom(), height));
     }
-    g.drawImageAt(image, 0, 0);
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (juce::approximatelyEqual(scale, 1.0f))
+        g.drawImageAt(image, 0, 0);
+    else
+        DrawScaled(g, shown, scale);
+}
+
+// Scaling an image, the framework covers the last column of the area it draws only to
+// 255/256: a flush would leave a faint line at its right edge where a full repaint has
+// none. So the page is scaled into device pixels of its own, one column wider than the
+// area, and those are copied one to one, the wider column outside the clip.
+void MainComponent::DrawScaled(juce::Graphics& g, juce::Rectangle<int> shown, float scale)
+{
+    const juce::Rectangle<int> device = (shown.toFloat() * scale).getSmallestIntegerContainer();
+    juce::Image scaled(juce::Image::ARGB, device.getWidth() + 1, device.getHeight(), true);
+    {
+        juce::Graphics into(scaled);
+        into.addTransform(juce::AffineTransform::scale(scale).translated(static_cast<float>(-device.getX()),
+                                                                         static_cast<float>(-device.getY())));
+        into.drawImageAt(image, 0, 0);
+    }
+    g.addTransform(juce::AffineTransform::scale(1.0f / scale));
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    g.drawImageAt(scaled, device.getX(), device.getY());
 }
 
 bool MainComponent::Choose(const juce::String& title, const juce::File& start, const std::string& patterns, int flags,

@@ -44,6 +44,12 @@ public:
     bool ChooseFileToSave(char* path, const std::string& patterns);
 
 private:
+    // How far, in pixels of the page, the window's smoothing reaches when it scales the page.
+    static constexpr int kSmoothingReach = 1;
+
+    void RepaintFlushed(const CCRect& area);
+    double WindowScale() const;
+    void DrawScaled(juce::Graphics& g, juce::Rectangle<int> shown, float scale);
     void Deliver(const juce::MouseEvent& e, HostMouseEvent::Kind kind, double wheelDeltaY = 0);
     bool Choose(const juce::String& title, const juce::File& start, const std::string& patterns, int flags,
                 char* path);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +37,39 @@ protected:
     }
 
     static bool Loaded(u32 id) { return CCGetBitmapCache()->Find(id) != nullptr; }
+
+    // What the window shows: the offscreen the editor flushes.
+    std::vector<u8> Shown()
+    {
+        CCLock lock(editor->mutex);
+        const CCBitmap* t = offscreen->GetTarget();
+        return std::vector<u8>(t->pixels.get(), t->pixels.get() + t->BufferBytes());
+    }
+
+    // Pixels are R, G, B and a byte nobody reads.
+    static size_t DifferingPixels(const std::vector<u8>& a, const std::vector<u8>& b)
+    {
+        if (a.size() != b.size())
+            return SIZE_MAX;
+        size_t n = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4)
+            n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        return n;
+    }
+
+    // The archive in a folder of this test's own, so that it can be taken away and put
+    // back as a package upgrade does while the editor runs.
+    void UseOwnArchive()
+    {
+        ownArchive = home + "/Resources/Rq5.dat";
+        std::filesystem::create_directories(home + "/Resources");
+        std::filesystem::copy_file(RQ5_BINARY_DIR "/bin/Resources/Rq5.dat", ownArchive);
+        CCSetResourceFolder(home + "/Resources");
+    }
+    void MoveArchiveAway() { ASSERT_EQ(std::rename(ownArchive.c_str(), (ownArchive + ".old").c_str()), 0); }
+    void PutArchiveBack() { ASSERT_EQ(std::rename((ownArchive + ".old").c_str(), ownArchive.c_str()), 0); }
+
+    std::string ownArchive;
 };
 
 TEST_F(ViewImagesTest, TheImagesOfTheViewsNotShownAreReadWhenEachIsFirstShown)
@@ -53,5 +89,29 @@ TEST_F(ViewImagesTest, AViewsImageReadLateIsDrawnUnderItsControls)
     const std::vector<u8> withImage = Drawn();
     CCSetBackgroundImage(page->settingsPanel, 0);
     EXPECT_NE(Drawn(), withImage);
+}
+
+TEST_F(ViewImagesTest, AViewWhoseImageCouldNotBeReadReadsItAgainWhenItIsNextShown)
+{
+    UseOwnArchive();
+    Advance(kFirstCheckMs);
+    MoveArchiveAway();
+    Show(1);
+    const std::vector<u8> withoutImage = Shown();
+    PutArchiveBack();
+    editor->Invalidate(false);
+    EXPECT_EQ(DifferingPixels(Shown(), withoutImage), 0u) << "a draw read the image, not the view's showing";
+    Show(2);
+    Show(1);
+    const std::vector<u8> shownAgain = Shown();
+    EXPECT_NE(DifferingPixels(shownAgain, withoutImage), 0u);
+
+    // The same view where its first read succeeded.
+    CloseEditor();
+    OpenEditor();
+    page = editor->page;
+    Advance(kFirstCheckMs);
+    Show(1);
+    EXPECT_EQ(DifferingPixels(shownAgain, Shown()), 0u);
 }
 } // namespace

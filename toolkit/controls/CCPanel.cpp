@@ -30,10 +30,14 @@ CCRect CCPanel::OpaqueCover() const
     return image.Overlaps(rect) ? image.Intersect(rect) : CCRect{0, 0, 0, 0};
 }
 
+// A read that failed (the archive gone or being replaced) is tried again when the
+// panel is next shown, not at every draw while it stays shown.
 void CCPanel::OnVisibilityChanged(bool nowVisible)
 {
     if (nowVisible)
         LoadBackground();
+    else if (background == nullptr)
+        backgroundAsked = false;
 }
 
 void CCPanel::LoadBackground()

@@ -18,7 +18,8 @@ public:
     void OnVisibilityChanged(bool nowVisible) override;
 
 private:
-    // Once: an image that cannot be read is not asked for again at every draw.
+    // Once while the panel is shown: an image that cannot be read is not asked for
+    // again at every draw.
     void LoadBackground();
 
     const u32 backgroundId;

@@ -284,3 +284,22 @@ TEST_F(ImageArchive, NothingLoadsWithoutABundleIdentifierOrArchiveName)
     CCBitmap unknown("Other.dat", 1, 1);
     EXPECT_FALSE(unknown.valid);
 }
+
+// The archive missing, or cut short while a package upgrade writes it, is not remembered:
+// the next request after it is whole again reads the image.
+TEST_F(ImageArchive, AnImageThatCouldNotBeReadIsReadAgainAtTheNextRequest)
+{
+    cache->SetKeepLoaded(1);
+    const Bytes whole = Archive({{1, Blob(2, 2, 32)}, {2, Blob(6, 2, 32)}});
+    for (const Bytes& unreadable : {Bytes{}, Bytes(whole.begin(), whole.begin() + 4 + 2 * 16)})
+    {
+        if (!unreadable.empty())
+            Write("Rq5.dat", unreadable);
+        EXPECT_EQ(cache->GetBitmap(1, 1), nullptr);
+        EXPECT_EQ(cache->GetImageStripByCount(2, 3, 1), nullptr);
+    }
+    EXPECT_EQ(cache->GetLoadedCount(), 0u);
+    Write("Rq5.dat", whole);
+    EXPECT_NE(cache->GetBitmap(1, 1), nullptr);
+    EXPECT_NE(cache->GetImageStripByCount(2, 3, 1), nullptr);
+}
