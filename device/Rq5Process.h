@@ -94,6 +94,8 @@ private:
     HeldValue Hold(u32 id) const;
     void Restore(u32 id, const HeldValue& value);
     void SendKnown(u32 id, u8 index[HID_INDEX_SIZE], std::vector<u32>& unread);
+    // The push's writes; the records that could not be read, and so were not sent, join unread.
+    void PushAllToDevice(std::vector<u32>& unread);
     void SendConfigBlocks(u32 config, std::vector<u32>& unread);
     void ReportUnsent(const std::vector<u32>& unread);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -47,17 +48,32 @@ void Save(Rq5ProcessHost* host, const char* proposedName, const char* pattern, c
     }
 }
 
-// The whole file, when it is a regular file no longer than any valid one;
-// empty otherwise. O_NONBLOCK keeps a FIFO's open from waiting for a writer.
-std::vector<u8> ReadSmallRegularFile(const char* path)
+constexpr const char* kNotOurs = "is not a settings file of this editor";
+
+// The whole file, when it is a regular file no longer than any valid one.
+// Otherwise false, and why as the end of a sentence that names the file.
+// O_NONBLOCK keeps a FIFO's open from waiting for a writer.
+bool ReadSmallRegularFile(const char* path, std::vector<u8>& bytes, std::string& refusal)
 {
     FileDescriptor fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.IsValid())
+    {
+        refusal = std::string("could not be opened: ") + std::strerror(errno);
+        return false;
+    }
     struct stat st;
-    if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > static_cast<off_t>(SETTINGS_FILE_MAX_SIZE))
-        return {};
+    if (::fstat(fd.Get(), &st) != 0)
+    {
+        refusal = std::string("could not be read: ") + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(SETTINGS_FILE_MAX_SIZE))
+    {
+        refusal = kNotOurs;
+        return false;
+    }
     // One byte more than allowed tells a file that grew since fstat.
-    std::vector<u8> bytes(SETTINGS_FILE_MAX_SIZE + 1);
+    bytes.assign(SETTINGS_FILE_MAX_SIZE + 1, 0);
     size_t used = 0;
     while (used < bytes.size())
     {
@@ -65,15 +81,33 @@ std::vector<u8> ReadSmallRegularFile(const char* path)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return {};
+        {
+            refusal = std::string("could not be read: ") + std::strerror(errno);
+            return false;
+        }
         if (got == 0)
             break;
         used += static_cast<size_t>(got);
     }
     if (used > SETTINGS_FILE_MAX_SIZE)
-        return {};
+    {
+        refusal = kNotOurs;
+        return false;
+    }
     bytes.resize(used);
-    return bytes;
+    return true;
+}
+
+// The file's contents, checked and upgraded for the target; otherwise false
+// and why, as for ReadSmallRegularFile.
+bool ReadSettingsFile(const char* path, u32 target, SettingsFileContent& content, std::string& refusal)
+{
+    std::vector<u8> bytes;
+    if (!ReadSmallRegularFile(path, bytes, refusal))
+        return false;
+    const SettingsFileResult result = SettingsFileRead(bytes.data(), bytes.size(), target, content);
+    refusal = SettingsFileRefusal(result);
+    return result == SettingsFileResult::kAccepted;
 }
 }
 
@@ -101,14 +135,23 @@ void Rq5Process::LoadSettingsFile(u32 target)
     if (!Choose(host, false, path, target == 0 ? "*.Rq5_all,*.Rq5_midi" : "*.Rq5_midi,*.Rq5_all"))
         return;
 
-    const std::vector<u8> bytes = ReadSmallRegularFile(path);
     SettingsFileContent content;
-    if (SettingsFileRead(bytes.data(), bytes.size(), target, content) == SettingsFileResult::kAccepted)
+    std::string refusal;
+    const bool accepted = ReadSettingsFile(path, target, content, refusal);
+    // An all-settings file goes to the device whole, whichever view loaded it:
+    // the device then holds every value the page shows.
+    const bool all = accepted && content.kind == SettingsFileKind::kAllSettings;
+    const bool pushed = (target == 0 || all) && table != nullptr && connected;
+    std::vector<u32> carried;
+    if (accepted)
     {
         SettingsFileApply(content, target, *this);
-        const bool all = content.kind == SettingsFileKind::kAllSettings;
-        for (u32 record : all ? AllSettingsFileRecords() : MidiConfigFileRecords(target - 1))
-            SetRecordKnown(record);
+        carried = all ? AllSettingsFileRecords() : MidiConfigFileRecords(target - 1);
+        // Loaded in a configuration view without a device, the file reached
+        // no device: the model does not hold a device's values.
+        if (!all || target == 0 || pushed)
+            for (u32 record : carried)
+                SetRecordKnown(record);
     }
 
     // A refused file still refreshes the controls and sends the current settings.
@@ -116,8 +159,28 @@ void Rq5Process::LoadSettingsFile(u32 target)
     ProcessPending();
     if (host != nullptr && host->HasPage())
         host->UpdateFromProcess(*this);
-    if (target != 0)
-        SendConfigBlocks(target - 1);
-    else if (table != nullptr && connected)
-        PushAllToDevice();
+    std::vector<u32> unread;
+    if (target != 0 && !all)
+        SendConfigBlocks(target - 1, unread);
+    else if (pushed)
+        PushAllToDevice(unread);
+
+    if (!accepted)
+    {
+        // One message says why; the sends above stay silent.
+        CCSystem::ShowError((std::string("The file \"") + path + "\" " + refusal + ".").c_str());
+    }
+    else
+    {
+        // No file carries the device name or the active configuration: the
+        // load has nothing to say about them.
+        unread.erase(std::remove_if(unread.begin(), unread.end(),
+                                    [&](u32 record) {
+                                        return std::find(carried.begin(), carried.end(), record) == carried.end();
+                                    }),
+                     unread.end());
+        ReportUnsent(unread);
+    }
+    if (pushed)
+        RefreshDeviceMenu();
 }

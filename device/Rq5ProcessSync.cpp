@@ -482,8 +482,15 @@ void Rq5Process::ReportUnsent(const std::vector<u32>& unread)
 
 void Rq5Process::PushAllToDevice()
 {
-    u8 index[HID_INDEX_SIZE] = {};
     std::vector<u32> unread;
+    PushAllToDevice(unread);
+    ReportUnsent(unread);
+    RefreshDeviceMenu();
+}
+
+void Rq5Process::PushAllToDevice(std::vector<u32>& unread)
+{
+    u8 index[HID_INDEX_SIZE] = {};
     SendKnown(PARAM_ACTIVE_CONFIG, index, unread);
     SendKnown(PARAM_DEVICE_NAME, index, unread);
     SendKnown(PARAM_GLOBAL_VOLUME, index, unread);
@@ -498,8 +505,6 @@ void Rq5Process::PushAllToDevice()
     SendKnown(PARAM_GLOBAL_OPTION_0, index, unread);
     for (u32 k = 0; k < PARAM_CONFIG_COUNT; ++k)
         SendConfigBlocks(k, unread);
-    ReportUnsent(unread);
-    RefreshDeviceMenu();
 }
 
 void Rq5Process::SendConfigBlocks(u32 config)

@@ -36,3 +36,25 @@ SettingsFileResult SettingsFileRead(const u8* bytes, size_t size, u32 target, Se
         SettingsFileUpgradeMidiConfig(header.version, body, content.body);
     return SettingsFileResult::kAccepted;
 }
+
+const char* SettingsFileRefusal(SettingsFileResult result)
+{
+    switch (result)
+    {
+    case SettingsFileResult::kAccepted:
+        return "";
+    case SettingsFileResult::kShortHeader:
+    case SettingsFileResult::kWrongMagic:
+    case SettingsFileResult::kUnknownTag:
+        return "is not a settings file of this editor";
+    case SettingsFileResult::kVersionTooNew:
+        return "was saved by a newer version of this editor and cannot be read";
+    case SettingsFileResult::kVersionZero:
+        return "is damaged: its version is 0";
+    case SettingsFileResult::kWrongTarget:
+        return "holds one configuration; open it from a configuration view";
+    case SettingsFileResult::kShortBody:
+        return "is damaged: it is shorter than its version needs";
+    }
+    return "cannot be read";
+}

@@ -35,3 +35,7 @@ struct SettingsFileContent
 // settings) or 1..4 (configuration target - 1). Bytes past the body of the
 // header's version are ignored. content is filled only when accepted.
 SettingsFileResult SettingsFileRead(const u8* bytes, size_t size, u32 target, SettingsFileContent& content);
+
+// Why a refused file cannot be loaded, as the end of a sentence that names
+// the file: "is not a settings file of this editor". Empty for kAccepted.
+const char* SettingsFileRefusal(SettingsFileResult result);

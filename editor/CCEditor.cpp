@@ -1,5 +1,6 @@
 #include "editor/CCEditor.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "editor/CPrefs.h"
 #include "editor/EditorProcessHost.h"
 #include "editor/FirmwareUpdaterLaunch.h"
+#include "editor/UdevRulePath.h"
 #include "toolkit/controls/CCIndicator.h"
 #include "toolkit/controls/CCPanel.h"
 #include "toolkit/controls/CCStaticTextCtrl.h"
@@ -40,10 +42,6 @@ constexpr const char* kEraseQuestion = "Are you sure ? This will erase all setti
 constexpr const char* kUpdaterProblem = "There was a problem running the Firmware Updater.\n\nPlease download the "
                                         "Firmware Updater, unzip it and place it in the same folder as this Editor.";
 constexpr const char* kFirmwareUpdateFailed = "Firmware Update Failed";
-// The README's command, kept the same as there: installs the udev rule that gives the
-// logged-in user the device's node.
-constexpr const char* kUdevRuleCommand = "sudo install -m 644 build/resources/linux/70-rq5-velvaneth.rules "
-                                         "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger";
 
 constexpr u32 kMarkerImage = 172;
 constexpr u32 kStatusBits[3] = {2, 4, 5};
@@ -62,15 +60,49 @@ bool IsForwardedToPage(u32 id)
 
 void SleepMs(u32 ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-std::string CannotOpenText(const HidOpenFailure& failure)
+// A word a shell takes as it stands, whatever the path holds.
+std::string ShellQuoted(const std::string& word)
 {
-    return "An Rq5 velvaneth (serial number " + failure.serial + ") was found but cannot be opened: " +
-           std::strerror(failure.error) +
-           ".\n\nTo give your user access to it, install the udev rule as the README describes:\n" + kUdevRuleCommand;
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The device's name as the model holds it, when it was read.
+std::string KnownDeviceName(Rq5Process& process)
+{
+    const PARAMETER_TABLE* table = process.GetParameterTable();
+    if (table == nullptr || !process.IsRecordKnown(RECORD_DEVICE_NAME))
+        return {};
+    const char* name = static_cast<const char*>(table->GetData(PARAM_DEVICE_NAME));
+    return name != nullptr ? std::string(name, ::strnlen(name, PARAM_STRING_LENGTH)) : std::string();
+}
+
+std::string CannotOpenText(const HidOpenFailure& failure, Rq5Process& process, const std::string& rulePath)
+{
+    std::string text = "An Rq5 velvaneth (serial number " + failure.serial + ") was found but cannot be opened: " +
+                       std::strerror(failure.error) + ".";
+    if (process.connected && process.device.HasDevice())
+    {
+        const std::string name = KnownDeviceName(process);
+        text += " The editor uses the Rq5 velvaneth " + (name.empty() ? "" : "\"" + name + "\" ") +
+                "(serial number " + process.device.GetSerial() + ") instead.";
+    }
+    // Only a node the user may not open is a matter of the udev rule.
+    if (failure.error != EACCES && failure.error != EPERM)
+        return text;
+    text += "\n\nTo give your user access to it, install the udev rule";
+    if (rulePath.empty())
+        return text + " 70-rq5-velvaneth.rules as the README describes.";
+    return text + ":\nsudo install -m 644 " + ShellQuoted(rulePath) +
+           " /etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger";
 }
 }
 
-CCEditor::CCEditor() : CCPageManager(CCRect{0, 0, 640, 480}), pause(SleepMs), updaterPath(DefaultFirmwareUpdaterPath())
+CCEditor::CCEditor()
+    : CCPageManager(CCRect{0, 0, 640, 480}), pause(SleepMs), updaterPath(DefaultFirmwareUpdaterPath()),
+      udevRulePath(DefaultUdevRulePath())
 {
 }
 
@@ -422,7 +454,7 @@ void CCEditor::CheckConnection()
 void CCEditor::ReportDevicesThatCannotBeOpened()
 {
     for (const HidOpenFailure& failure : CHidDevice::TakeOpenFailures())
-        CCSystem::ShowError(CannotOpenText(failure).c_str());
+        CCSystem::ShowError(CannotOpenText(failure, *process, udevRulePath).c_str());
 }
 
 void CCEditor::ShowMarker()

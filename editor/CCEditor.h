@@ -60,6 +60,9 @@ public:
     std::function<void(u32 ms)> pause;
     // The updater program; "Firmware Updater" beside the executable unless replaced.
     std::string updaterPath;
+    // The udev rule a device that may not be opened asks for, by absolute
+    // path; the running program's own unless replaced, empty when it has none.
+    std::string udevRulePath;
 
 private:
     void HandleValueChanged(CCMsg* msg);

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "tests/device/Rq5ProcessSyncFixture.h"
 #include "tests/device/SettingsFileFolder.h"
 #include "tests/device/SettingsFileModel.h"
+#include "tests/support/ScriptedAlertResponder.h"
+#include "toolkit/services/CCSystem.h"
 
 using namespace settings_file_test;
 
@@ -62,6 +66,7 @@ protected:
     void SetUp() override
     {
         SyncFixture::SetUp();
+        CCSystem::SetAlertResponder(&alerts);
         process.host = &loadHost;
         device = Plug("RQ5-LOAD");
         Model source;
@@ -70,6 +75,12 @@ protected:
         WriteBytes(allFile, SettingsFileWriteAllSettings(source.process));
         configAFile = folder.File("a.Rq5_midi");
         WriteBytes(configAFile, SettingsFileWriteMidiConfig(source.process, 0));
+    }
+
+    void TearDown() override
+    {
+        CCSystem::SetAlertResponder(nullptr);
+        SyncFixture::TearDown();
     }
 
     void Load(const std::string& path, u32 target)
@@ -109,7 +120,36 @@ protected:
         return out;
     }
 
+    // The settings the whole file holds, as the device holds them once they arrived.
+    void ExpectTheDeviceHoldsTheAllSettingsFile()
+    {
+        const Rq5EmulatorSettings& s = device->Settings();
+        EXPECT_EQ(s.globalVolume, 7);
+        for (u32 k = 0; k < 4; ++k)
+        {
+            SCOPED_TRACE("configuration " + std::to_string(k));
+            const auto& c = s.config[k];
+            EXPECT_EQ(c[HID_CFG_INSTRUMENT], k + 1);
+            EXPECT_EQ(c[HID_CFG_OPTION], 1);
+            EXPECT_EQ(c[HID_CFG_CHOICE], 3 - k % 3);
+            EXPECT_EQ(c[HID_CFG_CC_ENABLE], 1);
+            EXPECT_EQ(c[HID_CFG_PROGRAM_CHANGE], 10 + 30 * k);
+            EXPECT_EQ(c[HID_CFG_CC_NUMBER], 100 + k);
+            EXPECT_EQ(c[HID_CFG_VELOCITY_FILTER], 5 + 40 * k);
+            EXPECT_EQ(c[HID_CFG_CURVE_A], 6 - k);
+            EXPECT_EQ(c[HID_CFG_CURVE_B], static_cast<u8>(6 - (12 - k)));
+            for (u32 r = 0; r < 6; ++r)
+                EXPECT_EQ(s.zones[k][r], Record(6 * k + r)) << "row " << r;
+        }
+        EXPECT_EQ(s.holdPedal, (std::array<u8, 3>{17, 64, 1}));
+        EXPECT_EQ(s.susPedal, (std::array<u8, 3>{3, 66, 1}));
+        EXPECT_EQ(s.optionFlags, 7);
+        EXPECT_EQ(s.controllerMessage, 150) << "the controller message goes as its integer";
+        EXPECT_EQ(Writes().size(), 3u + 36 + 4 + 24);
+    }
+
     LoadHost loadHost{page, manager};
+    ScriptedAlertResponder alerts;
     std::shared_ptr<Rq5Emulator> device;
     SettingsFileFolder folder;
     std::string allFile;
@@ -125,42 +165,42 @@ TEST_F(SettingsFileLoad, AnAllSettingsFileLoadedWithTheAllSettingsSelectionReach
     EXPECT_EQ(loadHost.patternsAsked, std::vector<std::string>{"*.Rq5_all,*.Rq5_midi"});
     ASSERT_EQ(loadHost.refreshes.size(), 1u);
     EXPECT_EQ(page.knob->value, 5) << "the controls show the file";
-
-    const Rq5EmulatorSettings& s = device->Settings();
-    EXPECT_EQ(s.globalVolume, 7);
-    for (u32 k = 0; k < 4; ++k)
-    {
-        SCOPED_TRACE("configuration " + std::to_string(k));
-        const auto& c = s.config[k];
-        EXPECT_EQ(c[HID_CFG_INSTRUMENT], k + 1);
-        EXPECT_EQ(c[HID_CFG_OPTION], 1);
-        EXPECT_EQ(c[HID_CFG_CHOICE], 3 - k % 3);
-        EXPECT_EQ(c[HID_CFG_CC_ENABLE], 1);
-        EXPECT_EQ(c[HID_CFG_PROGRAM_CHANGE], 10 + 30 * k);
-        EXPECT_EQ(c[HID_CFG_CC_NUMBER], 100 + k);
-        EXPECT_EQ(c[HID_CFG_VELOCITY_FILTER], 5 + 40 * k);
-        EXPECT_EQ(c[HID_CFG_CURVE_A], 6 - k);
-        EXPECT_EQ(c[HID_CFG_CURVE_B], static_cast<u8>(6 - (12 - k)));
-        for (u32 r = 0; r < 6; ++r)
-            EXPECT_EQ(s.zones[k][r], Record(6 * k + r)) << "row " << r;
-    }
-    EXPECT_EQ(s.holdPedal, (std::array<u8, 3>{17, 64, 1}));
-    EXPECT_EQ(s.susPedal, (std::array<u8, 3>{3, 66, 1}));
-    EXPECT_EQ(s.optionFlags, 7);
-    EXPECT_EQ(s.controllerMessage, 150) << "the controller message goes as its integer";
-    EXPECT_EQ(Writes().size(), 3u + 36 + 4 + 24);
+    ExpectTheDeviceHoldsTheAllSettingsFile();
+    EXPECT_TRUE(alerts.errors.empty());
 }
 
-TEST_F(SettingsFileLoad, AnAllSettingsFileLoadedInAConfigurationViewWritesOnlyThatConfigurationsRows)
+TEST_F(SettingsFileLoad, AnAllSettingsFileLoadedInAConfigurationViewReachesTheDeviceWholeAndIsKnown)
 {
     Connect();
+    for (u32 target = 1; target <= 4; ++target)
+    {
+        SCOPED_TRACE("target " + std::to_string(target));
+        FillDistinct(process, true);
+        device->Settings() = Rq5EmulatorSettings();
+        loadHost.refreshes.clear();
+        Load(allFile, target);
+
+        EXPECT_EQ(loadHost.patternsAsked.back(), "*.Rq5_midi,*.Rq5_all");
+        EXPECT_EQ(Table().GetValue(PARAM_CONTROLLER_MESSAGE), 150.0f) << "every setting is applied";
+        EXPECT_EQ(loadHost.refreshes.size(), 1u);
+        ExpectTheDeviceHoldsTheAllSettingsFile();
+        for (u32 record : AllSettingsFileRecords())
+            EXPECT_TRUE(process.IsRecordKnown(record)) << "record " << record;
+    }
+    EXPECT_TRUE(alerts.errors.empty());
+}
+
+TEST_F(SettingsFileLoad, WithoutADeviceAnAllSettingsFileLoadedInAConfigurationViewIsShownButNotTakenForTheDevices)
+{
     Load(allFile, 2);
 
-    EXPECT_EQ(loadHost.patternsAsked, std::vector<std::string>{"*.Rq5_midi,*.Rq5_all"});
-    EXPECT_EQ(Table().GetValue(PARAM_CONTROLLER_MESSAGE), 150.0f) << "every setting is applied";
-    EXPECT_EQ(Table().GetValue(PARAM_CC_NUMBER + 3), 103.0f);
-    ExpectOnlyRowsWritten(1, [](u32 r) { return Record(6 + r); });
+    EXPECT_EQ(Table().GetValue(PARAM_CONTROLLER_MESSAGE), 150.0f);
+    EXPECT_EQ(Current(3, 5), Record(23));
     EXPECT_EQ(loadHost.refreshes.size(), 1u);
+    EXPECT_TRUE(device->Requests().empty());
+    for (u32 record : AllSettingsFileRecords())
+        EXPECT_FALSE(process.IsRecordKnown(record)) << "record " << record;
+    EXPECT_TRUE(alerts.errors.empty());
 }
 
 TEST_F(SettingsFileLoad, AConfigurationFileFromALoadedInDChangesAndWritesOnlyDsRows)
@@ -190,6 +230,8 @@ TEST_F(SettingsFileLoad, AConfigurationFileChosenWithTheAllSettingsSelectionIsNo
     EXPECT_EQ(Writes().size(), 3u + 36 + 4 + 24);
     EXPECT_EQ(device->Settings().controllerMessage, 151);
     EXPECT_EQ(device->Settings().zones[2][4], Current(2, 4));
+    EXPECT_EQ(alerts.errors, std::vector<std::string>{"The file \"" + configAFile +
+                                                      "\" holds one configuration; open it from a configuration view."});
 }
 
 TEST_F(SettingsFileLoad, WithoutAConnectedDeviceTheAllSettingsLoadSendsNothing)
@@ -234,38 +276,56 @@ TEST_F(SettingsFileLoad, ATargetPastConfigurationDIsIgnored)
     EXPECT_TRUE(device->Requests().empty());
 }
 
-TEST_F(SettingsFileLoad, AFileThatCannotBeUsedIsNotAppliedYetRefreshesAndSendsTheCurrentRows)
+TEST_F(SettingsFileLoad, AFileThatCannotBeUsedIsNotAppliedYetRefreshesSendsTheCurrentRowsAndOneMessageSaysWhy)
 {
     const std::string fifo = folder.File("pipe.Rq5_all");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::vector<u8> oversized = ReadBytes(allFile);
-    oversized.push_back(0);
-    const std::string large = folder.File("large.Rq5_all");
-    WriteBytes(large, oversized);
-    std::vector<u8> newer = ReadBytes(allFile);
-    newer[12] = 5;
-    const std::string version5 = folder.File("v5.Rq5_all");
-    WriteBytes(version5, newer);
+    const std::vector<u8> all = ReadBytes(allFile);
+    auto write = [&](const std::string& name, std::vector<u8> bytes, const std::function<void(std::vector<u8>&)>& change) {
+        change(bytes);
+        WriteBytes(folder.File(name), bytes);
+        return folder.File(name);
+    };
+    const std::string large = write("large.Rq5_all", all, [](auto& b) { b.push_back(0); });
+    const std::string version5 = write("v5.Rq5_all", all, [](auto& b) { b[12] = 5; });
+    const std::string version0 = write("v0.Rq5_all", all, [](auto& b) { b[12] = 0; });
+    const std::string shortHeader = write("short.Rq5_all", all, [](auto& b) { b.resize(15); });
+    const std::string empty = write("empty.Rq5_all", all, [](auto& b) { b.clear(); });
+    const std::string wrongMagic = write("magic.Rq5_all", all, [](auto& b) { b[8] = 0xCC; });
+    const std::string otherTag = write("tag.Rq5_all", all, [](auto& b) { b[7] = 'x'; });
+    const std::string cut = write("cut.Rq5_all", all, [](auto& b) { b.resize(16 + 300); });
+    const std::string cutConfig =
+        write("cut.Rq5_midi", ReadBytes(configAFile), [](auto& b) { b.resize(16 + 95); });
 
+    constexpr const char* kNotOurs = "is not a settings file of this editor.";
+    constexpr const char* kShort = "is damaged: it is shorter than its version needs.";
     struct Case
     {
-        const char* what;
         std::string path;
+        std::string why;
     };
     const Case cases[] = {
-        {"a FIFO without a writer", fifo},
-        {"a device node", "/dev/zero"},
-        {"a folder", folder.path},
-        {"a missing file", folder.File("missing.Rq5_all")},
-        {"a file one byte longer than any valid one", large},
-        {"a version-5 file", version5},
+        {fifo, kNotOurs},
+        {"/dev/zero", kNotOurs},
+        {folder.path, kNotOurs},
+        {large, kNotOurs},
+        {empty, kNotOurs},
+        {shortHeader, kNotOurs},
+        {wrongMagic, kNotOurs},
+        {otherTag, kNotOurs},
+        {folder.File("missing.Rq5_all"), std::string("could not be opened: ") + std::strerror(ENOENT) + "."},
+        {version5, "was saved by a newer version of this editor and cannot be read."},
+        {version0, "is damaged: its version is 0."},
+        {cut, kShort},
+        {cutConfig, kShort},
     };
     Connect();
     FillDistinct(process, true);
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.path);
         loadHost.refreshes.clear();
+        alerts.errors.clear();
         Model before;
         FillDistinct(before.process, true);
         Load(c.path, 2);
@@ -273,6 +333,26 @@ TEST_F(SettingsFileLoad, AFileThatCannotBeUsedIsNotAppliedYetRefreshesAndSendsTh
         EXPECT_TRUE(Differences(process, before.process).empty());
         EXPECT_EQ(loadHost.refreshes.size(), 1u);
         ExpectOnlyRowsWritten(1, [&](u32 r) { return Current(1, r); });
+        EXPECT_EQ(alerts.errors, std::vector<std::string>{"The file \"" + c.path + "\" " + c.why});
+    }
+}
+
+TEST_F(SettingsFileLoad, TheSendsAfterARefusedFileAddNoMessageOfTheirOwn)
+{
+    const std::string notOurs = folder.File("notes.txt");
+    WriteBytes(notOurs, std::vector<u8>(100, 'x'));
+    Connect();
+    spoiling->Spoil(HID_TYPE_ZONE, HID_ZONE_BLOCK, {1, 2, 0, 0}, -1);
+    spoiling->Spoil(HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, {}, -1);
+    for (u32 target : {2u, 0u})
+    {
+        SCOPED_TRACE("target " + std::to_string(target));
+        alerts.errors.clear();
+        Load(notOurs, target);
+
+        EXPECT_FALSE(Writes().empty()) << "the current settings are still sent";
+        EXPECT_EQ(alerts.errors,
+                  std::vector<std::string>{"The file \"" + notOurs + "\" is not a settings file of this editor."});
     }
 }
 

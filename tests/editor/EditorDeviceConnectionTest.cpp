@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -247,8 +248,14 @@ TEST_F(EditorDeviceConnectionTest, ADeviceThatCannotBeOpenedIsNotConnectedAndThe
     EXPECT_NE(error.find("RQ5-0001"), std::string::npos) << error;
     EXPECT_NE(error.find("was found but cannot be opened"), std::string::npos) << error;
     EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
-    EXPECT_NE(error.find("sudo install -m 644 build/resources/linux/70-rq5-velvaneth.rules /etc/udev/rules.d/ && "
-                         "sudo udevadm control --reload && sudo udevadm trigger"),
+    EXPECT_EQ(error.find("instead"), std::string::npos) << "no other device is used";
+    // The rule by a path that exists wherever the command is typed.
+    const std::string& rule = editor->udevRulePath;
+    ASSERT_FALSE(rule.empty());
+    EXPECT_EQ(rule.front(), '/');
+    EXPECT_TRUE(std::filesystem::is_regular_file(rule)) << rule;
+    EXPECT_NE(error.find("sudo install -m 644 '" + rule +
+                         "' /etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger"),
               std::string::npos)
         << error;
 
@@ -288,7 +295,49 @@ TEST_F(EditorDeviceConnectionTest, ASecondDeviceThatCanBeOpenedIsUsedBesideOneTh
     EXPECT_EQ(menu->value, 0);
     ASSERT_EQ(alerts.errors.size(), 1u);
     EXPECT_NE(alerts.errors[0].find("RQ5-0001"), std::string::npos);
+    EXPECT_NE(alerts.errors[0].find(std::string(std::strerror(EACCES)) +
+                                    ". The editor uses the Rq5 velvaneth \"Open Rq5\" (serial number RQ5-0002) "
+                                    "instead.\n\n"),
+              std::string::npos)
+        << alerts.errors[0];
     EXPECT_TRUE(refused->Requests().empty());
+}
+
+TEST_F(EditorDeviceConnectionTest, OnlyADeviceTheUserMayNotOpenGetsTheUdevHintTheOthersGetTheSystemsMessage)
+{
+    struct Case
+    {
+        int error;
+        bool hint;
+    };
+    const Case cases[] = {{EACCES, true}, {EPERM, true}, {EBUSY, false}, {ENXIO, false}, {EIO, false}};
+    OpenConnected();
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::strerror(c.error));
+        const std::string serial = "RQ5-000" + std::to_string(++n);
+        Plug(serial);
+        bus->RefuseOpen(serial, c.error);
+        alerts.errors.clear();
+        Advance(1250);
+
+        ASSERT_EQ(alerts.errors.size(), 1u);
+        const std::string& error = alerts.errors[0];
+        const std::string told =
+            "An Rq5 velvaneth (serial number " + serial + ") was found but cannot be opened: " + std::strerror(c.error) + ".";
+        if (c.hint)
+        {
+            EXPECT_EQ(error.rfind(told + "\n\nTo give your user access to it, install the udev rule:\nsudo install ", 0),
+                      0u)
+                << error;
+            EXPECT_NE(error.find("udevadm"), std::string::npos) << error;
+        }
+        else
+        {
+            EXPECT_EQ(error, told);
+        }
+    }
 }
 
 TEST_F(EditorDeviceConnectionTest, OfTwoDevicesWithTheSameSerialTheOneTakenUpOrChosenStaysCurrent)

@@ -272,7 +272,7 @@ protected:
 };
 }
 
-TEST_F(EditorUnreadNameTest, LoadingAllSettingsSendsTheFileButNotANameTheEditorDidNotRead)
+TEST_F(EditorUnreadNameTest, LoadingAllSettingsSendsTheFileButNotANameTheEditorDidNotReadAndSaysNothingOfIt)
 {
     const std::string path = home + "/all.Rq5_all";
     SwitchToADeviceWhoseNameCannotBeRead([&] {
@@ -280,15 +280,22 @@ TEST_F(EditorUnreadNameTest, LoadingAllSettingsSendsTheFileButNotANameTheEditorD
         SendValueChanged(CCID_SAVE, 1, 1.0f);
         ASSERT_EQ(FileBytes(path).size(), 473u);
     });
-    openChoices = {path};
 
-    SendValueChanged(CCID_LOAD, 1, 1.0f);
+    // The overview, then the view of configuration B: both send the whole file.
+    for (i32 view : {0, 2})
+    {
+        SCOPED_TRACE("view " + std::to_string(view));
+        chosen->Settings().globalVolume = 1;
+        chosen->ClearLog();
+        SendValueChanged(CCID_VIEW_SELECTOR, view, static_cast<f32>(view) / 5.0f);
+        openChoices = {path};
+        SendValueChanged(CCID_LOAD, 1, 1.0f);
 
-    EXPECT_EQ(chosen->Settings().globalVolume, 8) << "the file's settings are sent";
-    EXPECT_FALSE(NameWritten());
-    EXPECT_EQ(chosen->Settings().name, Name("New name"));
-    EXPECT_EQ(alerts.errors,
-              std::vector<std::string>{"The device name could not be read from the device, so it was not sent."});
+        EXPECT_EQ(chosen->Settings().globalVolume, 8) << "the file's settings are sent";
+        EXPECT_FALSE(NameWritten());
+        EXPECT_EQ(chosen->Settings().name, Name("New name"));
+        EXPECT_TRUE(alerts.errors.empty()) << "no file carries a device name";
+    }
 }
 
 TEST_F(EditorUnreadNameTest, AnEraseThatCouldNotKeepTheDevicesOwnNameErasesNothing)

@@ -136,4 +136,30 @@ TEST_F(SaveAndLoadFollowTheViewTest, ConfigurationViewNLoadsIntoConfigurationNMi
             EXPECT_EQ(std::count(configs.begin(), configs.end(), c), 6) << "view " << view << " config " << int(c);
     }
 }
+
+TEST_F(SaveAndLoadFollowTheViewTest, AWholeFileLoadedOnAConfigurationViewReachesTheDeviceWhole)
+{
+    auto device = ConnectWithDistinctRows();
+    ASSERT_EQ(SaveOn(0).size(), 473u);
+    const std::string everything = SavedPath(home, 0);
+    const Rq5EmulatorSettings saved = device->Settings();
+
+    for (size_t view : {2u, 4u})
+    {
+        SCOPED_TRACE("view " + std::to_string(view));
+        device->Settings().holdPedal = {9, 11, 0};
+        device->Settings().globalVolume = 2;
+        device->Settings().zones[3][5].fill(0);
+        device->Settings().zones[0][0].fill(0);
+        device->ClearLog();
+        LoadOn(view, everything);
+
+        EXPECT_EQ(ZoneWriteConfigs(*device).size(), 24u);
+        EXPECT_EQ(device->Settings().holdPedal, saved.holdPedal);
+        EXPECT_EQ(device->Settings().globalVolume, saved.globalVolume);
+        EXPECT_EQ(device->Settings().zones, saved.zones);
+        EXPECT_EQ(device->Settings().config, saved.config);
+    }
+    EXPECT_TRUE(alerts.errors.empty());
+}
 }
