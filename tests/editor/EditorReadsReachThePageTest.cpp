@@ -241,3 +241,27 @@ TEST_F(EditorReadsReachThePageTest, AGroupThatKeepsFailingIsReadLessAndLessOften
     EXPECT_EQ(Take(alerts.errors),
               std::vector<std::string>{ConnectionReport("The settings of zone 5 of configuration C")});
 }
+
+TEST_F(EditorReadsReachThePageTest, AnEraseWhoseReadBackFailsIsToldOnceInTheConnectionAndThePollReadsTheRowAgain)
+{
+    auto device = Plug("RQ5-0001");
+    SetRow(*device, 2, 4, kRowA1);
+    OpenConnected();
+    ASSERT_TRUE(alerts.errors.empty());
+    device->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, {2, 4, 0, 0}, 2 * kOneFailedRead, kFails);
+    alerts.answers = {true, true};
+
+    SendValueChanged(CCID_ERASE, 1, 1.0f);
+    ASSERT_EQ(device->EraseCount(), 1);
+    EXPECT_EQ(Take(alerts.errors),
+              std::vector<std::string>{ConnectionReport("The settings of zone 5 of configuration C")});
+    SendValueChanged(CCID_ERASE, 1, 1.0f);
+    ASSERT_EQ(device->EraseCount(), 2);
+    EXPECT_TRUE(alerts.errors.empty()) << "told once in the connection";
+
+    Advance(250);
+    EXPECT_TRUE(Process().IsRecordKnown(ZoneRecord(2, 4)));
+    Record row{};
+    Process().EncodeBlock(2, 4, row.data());
+    EXPECT_EQ(row, device->Settings().zones[2][4]);
+}
