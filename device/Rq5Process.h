@@ -30,6 +30,8 @@ public:
 
     // Keeping the model and the current device in step; main thread only.
     void SendParameter(u32 id);
+    // Reads everything, shows it, and tells the user once per connection
+    // which records could not be read.
     void ReadAllFromDevice();
     void PushAllToDevice();
     void SendConfigBlocks(u32 config);
@@ -45,9 +47,33 @@ public:
     bool IsRecordKnown(u32 record) const;
     void SetRecordKnown(u32 record);
     void ForgetRecords();
-    // One read of the record, with index bytes of its own; applied, without
-    // notification, and known only when the whole answer came.
+    // One read of the record, with index bytes of its own; applied and known
+    // only when the whole answer came. The values it changed are queued and
+    // reach the page before the outermost ShownReads closes.
     bool ReadRecord(u32 record);
+    // Reads again, at most once, the first unknown record that is due: a
+    // record that keeps failing is tried less and less often.
+    void RetryUnknownRecord();
+
+    // Reads made while one of these is open reach the page when the
+    // outermost closes: the queued values delivered, the page's rules applied
+    // and the device menu given the name read. A step that reads several
+    // records opens one, so that the page is refreshed once.
+    class ShownReads
+    {
+    public:
+        explicit ShownReads(Rq5Process& process) : process(process) { ++process.readDepth; }
+        ~ShownReads()
+        {
+            if (--process.readDepth == 0)
+                process.ShowReads();
+        }
+        ShownReads(const ShownReads&) = delete;
+        ShownReads& operator=(const ShownReads&) = delete;
+
+    private:
+        Rq5Process& process;
+    };
     // Reads again each of records that is not known, then shows what was read.
     // false, after telling the user why nothing can be done ("so ..."), when
     // one of them could not be read.
@@ -91,6 +117,11 @@ private:
     };
 
     bool ReadRecord(u32 record, u8 index[HID_INDEX_SIZE]);
+    bool ApplyRecordAnswer(u32 record, u8 index[HID_INDEX_SIZE]);
+    void ReadAll();
+    void ShowReads();
+    void ShowNameInMenu();
+    void ReportUnreadRecords();
     HeldValue Hold(u32 id) const;
     void Restore(u32 id, const HeldValue& value);
     void SendKnown(u32 id, u8 index[HID_INDEX_SIZE], std::vector<u32>& unread);
@@ -103,6 +134,20 @@ private:
     // What the model held of each parameter when its record was last forgotten:
     // a record that cannot be read again goes back to it.
     std::vector<HeldValue> held;
+
+    u32 readDepth = 0;
+    // Values changed behind the controls' backs since the page was last refreshed.
+    bool pageBehind = false;
+    bool nameBehind = false;
+    // The user hears of records that cannot be read once per connection.
+    bool unreadReported = false;
+
+    struct RetryState
+    {
+        u32 due = 0;
+        u32 wait = 0;
+    };
+    std::array<RetryState, RECORD_COUNT> retries{};
 
     template <class T>
     T* Create(u32 index, i32 min, i32 max, u8 kind, f32 value);

@@ -19,6 +19,7 @@
 #include "toolkit/params/PARAMETER_TABLE.h"
 #include "toolkit/services/CCCursor.h"
 #include "toolkit/services/CCSystem.h"
+#include "toolkit/time/CCClock.h"
 
 namespace
 {
@@ -222,6 +223,58 @@ CCPageManager* PageManagerOf(Rq5ProcessHost& host)
     return nullptr;
 }
 
+// The records the editor's poll reads at every tick anyway.
+bool IsPolled(u32 record)
+{
+    return record == RECORD_GLOBAL_VOLUME || record == RECORD_LATENCY_TEST || record == RECORD_ACTIVE_CONFIG;
+}
+
+// A record that failed is tried again at the next poll, then less and less
+// often: a device that never answers it costs one read every few seconds.
+constexpr u32 kFirstRetryMs = 250;
+constexpr u32 kLongestRetryMs = 4000;
+
+constexpr const char* kUnreadAtConnection =
+    "the page may show values the device does not hold. The editor tries again while the device stays connected.";
+
+std::optional<u32> CurrentEntry(const CHidDevice& device)
+{
+    for (u32 i = 0; i < HidDeviceList.size(); ++i)
+        if (HidDeviceList[i].RefersTo(device))
+            return i;
+    return std::nullopt;
+}
+
+// Lists the entries and selects the current device. A selection that moves
+// reaches the editor as a choice of the user.
+void ShowDeviceMenu(CCMenuSelectorEx& menu, PARAMETER_TABLE* table, const std::vector<MenuEntry>& entries,
+                    std::optional<u32> currentEntry, bool currentNamed, u32 selected)
+{
+    // This runs every second: a menu that lists the same devices is neither
+    // rebuilt nor redrawn.
+    const bool rebuilt = !ListsTheSame(menu, entries);
+    if (rebuilt)
+    {
+        menu.Clear();
+        for (const MenuEntry& entry : entries)
+            menu.AddItem(entry.name.c_str(), entry.index, CCMENU_ITEM, nullptr);
+    }
+    if (currentEntry && !currentNamed)
+    {
+        // The current device stays current although its name could not be
+        // read: the menu points at it without an item and reports no choice.
+        if (table != nullptr)
+            table->SetValue(PARAM_DEVICE_SELECT, static_cast<f32>(*currentEntry));
+        menu.SetValue(static_cast<i32>(*currentEntry), false, true, false);
+    }
+    else
+    {
+        menu.SetValue(static_cast<i32>(selected), true, true, false);
+    }
+    if (rebuilt)
+        menu.Invalidate(false);
+}
+
 // A control that a disconnect disables in the middle of a drag never sees its
 // release: let go of it here, and bring back the cursor the drag hid.
 void ReleaseDrag(CCPageManager& manager)
@@ -249,6 +302,8 @@ void Rq5Process::SetRecordKnown(u32 record)
 void Rq5Process::ForgetRecords()
 {
     knownRecords.fill(false);
+    const u32 now = CCNowMs();
+    retries.fill(RetryState{now + kFirstRetryMs, kFirstRetryMs});
     held.assign(PARAM_COUNT, HeldValue{});
     for (u32 id = 0; id < PARAM_COUNT; ++id)
         held[id] = Hold(id);
@@ -288,6 +343,28 @@ bool Rq5Process::ReadRecord(u32 record, u8 index[HID_INDEX_SIZE])
 {
     if (table == nullptr || record >= RECORD_COUNT)
         return false;
+    ShownReads shown(*this);
+    const std::vector<u32> ids = RecordParameters(record);
+    std::vector<HeldValue> before;
+    for (u32 id : ids)
+        before.push_back(Hold(id));
+    if (!ApplyRecordAnswer(record, index))
+        return false;
+    knownRecords[record] = true;
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        const HeldValue after = Hold(ids[i]);
+        if (after.value == before[i].value && after.data == before[i].data)
+            continue;
+        NotifyParameterChanged(ids[i]);
+        pageBehind = true;
+        nameBehind = nameBehind || ids[i] == PARAM_DEVICE_NAME;
+    }
+    return true;
+}
+
+bool Rq5Process::ApplyRecordAnswer(u32 record, u8 index[HID_INDEX_SIZE])
+{
     PARAMETER_TABLE& values = *table;
     u8 data[HID_REPORT_SIZE];
     auto read = [&](u32 type, u32 command) { return HidReadAnswer(device, type, command, index, data); };
@@ -366,29 +443,88 @@ bool Rq5Process::ReadRecord(u32 record, u8 index[HID_INDEX_SIZE])
             return false;
         }
     }
-    knownRecords[record] = true;
     return true;
+}
+
+void Rq5Process::RetryUnknownRecord()
+{
+    if (!connected || table == nullptr)
+        return;
+    const u32 now = CCNowMs();
+    for (u32 record = 0; record < RECORD_COUNT; ++record)
+    {
+        RetryState& retry = retries[record];
+        // The unsigned difference keeps working across the clock's wrap.
+        if (knownRecords[record] || IsPolled(record) || static_cast<i32>(now - retry.due) < 0)
+            continue;
+        if (!ReadRecord(record))
+        {
+            retry.wait = std::min(retry.wait * 2, kLongestRetryMs);
+            retry.due = now + retry.wait;
+        }
+        return;
+    }
+}
+
+void Rq5Process::ShowReads()
+{
+    if (!pageBehind)
+        return;
+    pageBehind = false;
+    CCUpdateBracket bracket(editor);
+    ProcessPending();
+    if (HasPage(host))
+        host->UpdateFromProcess(*this);
+    if (nameBehind)
+    {
+        nameBehind = false;
+        ShowNameInMenu();
+    }
+}
+
+// The current device's item carries the name just read; a device whose name
+// the menu could not read gets its item now, without reading the others again.
+void Rq5Process::ShowNameInMenu()
+{
+    CCMenuSelectorEx* menu = HasPage(host) ? host->DeviceMenu() : nullptr;
+    const std::optional<u32> current = CurrentEntry(device);
+    const void* data = table != nullptr ? table->GetData(PARAM_DEVICE_NAME) : nullptr;
+    if (menu == nullptr || !current || data == nullptr)
+        return;
+    char name[PARAM_STRING_LENGTH + 1] = {};
+    std::memcpy(name, data, PARAM_STRING_LENGTH);
+    std::vector<MenuEntry> entries;
+    for (const CCMenuItem& item : menu->items)
+        if (item.value != *current)
+            entries.push_back({item.label, item.value});
+    const auto place = std::find_if(entries.begin(), entries.end(),
+                                    [&](const MenuEntry& entry) { return entry.index > *current; });
+    entries.insert(place, MenuEntry{name, *current});
+    ShowDeviceMenu(*menu, table, entries, current, true, *current);
+}
+
+void Rq5Process::ReportUnreadRecords()
+{
+    if (!connected || unreadReported)
+        return;
+    std::vector<u32> unread;
+    for (u32 record = 0; record < RECORD_COUNT; ++record)
+        if (!knownRecords[record])
+            unread.push_back(record);
+    if (unread.empty())
+        return;
+    unreadReported = true;
+    CCSystem::ShowError(UnreadRecordsMessage(unread, kUnreadAtConnection).c_str());
 }
 
 bool Rq5Process::ReadUnknownRecords(const std::vector<u32>& records, const std::string& consequence)
 {
     std::vector<u32> unread;
-    bool readAny = false;
-    for (u32 record : records)
     {
-        if (IsRecordKnown(record))
-            continue;
-        if (ReadRecord(record))
-            readAny = true;
-        else
-            unread.push_back(record);
-    }
-    if (readAny)
-    {
-        NotifyParameterChanged(PARAM_REFRESH_ALL);
-        ProcessPending();
-        if (HasPage(host))
-            host->UpdateFromProcess(*this);
+        ShownReads shown(*this);
+        for (u32 record : records)
+            if (!IsRecordKnown(record) && !ReadRecord(record))
+                unread.push_back(record);
     }
     if (unread.empty())
         return true;
@@ -400,6 +536,7 @@ Rq5Process::EditResult Rq5Process::SendEdit(u32 id)
 {
     const u32 record = RecordOfParameter(id);
     EditResult result = EditResult::kSent;
+    ShownReads shown(*this);
     if (record != RECORD_NONE && !knownRecords[record])
     {
         const std::vector<u32> ids = RecordParameters(record);
@@ -414,11 +551,13 @@ Rq5Process::EditResult Rq5Process::SendEdit(u32 id)
                     Restore(other, held[other]);
                     NotifyParameterChanged(other);
                 }
+                pageBehind = true;
                 return EditResult::kNotRead;
             }
             Restore(id, edited);
             for (u32 other : ids)
                 NotifyParameterChanged(other);
+            pageBehind = true;
             result = EditResult::kSentAfterReading;
         }
         knownRecords[record] = true;
@@ -429,7 +568,16 @@ Rq5Process::EditResult Rq5Process::SendEdit(u32 id)
 
 void Rq5Process::ReadAllFromDevice()
 {
+    ReadAll();
+    ReportUnreadRecords();
+}
+
+void Rq5Process::ReadAll()
+{
     CCUpdateBracket bracket(editor);
+    ShownReads shown(*this);
+    // The texts and the page's rules are refreshed whether connected or not.
+    pageBehind = true;
 
     if (connected)
     {
@@ -452,11 +600,7 @@ void Rq5Process::ReadAllFromDevice()
                 ReadRecord(ZoneRecord(k, r), index);
 
         NotifyParameterChanged(PARAM_REFRESH_ALL);
-        ProcessPending();
     }
-
-    if (HasPage(host))
-        host->UpdateFromProcess(*this);
 }
 
 // Writes the record that carries id, unless the model does not know it and
@@ -491,6 +635,7 @@ void Rq5Process::PushAllToDevice()
 void Rq5Process::PushAllToDevice(std::vector<u32>& unread)
 {
     u8 index[HID_INDEX_SIZE] = {};
+    ShownReads shown(*this);
     SendKnown(PARAM_ACTIVE_CONFIG, index, unread);
     SendKnown(PARAM_DEVICE_NAME, index, unread);
     SendKnown(PARAM_GLOBAL_VOLUME, index, unread);
@@ -510,7 +655,10 @@ void Rq5Process::PushAllToDevice(std::vector<u32>& unread)
 void Rq5Process::SendConfigBlocks(u32 config)
 {
     std::vector<u32> unread;
-    SendConfigBlocks(config, unread);
+    {
+        ShownReads shown(*this);
+        SendConfigBlocks(config, unread);
+    }
     ReportUnsent(unread);
 }
 
@@ -548,75 +696,58 @@ void Rq5Process::RefreshDeviceMenu()
         }
     }
 
-    if (menu == nullptr)
-        return;
-    // This runs every second: a menu that lists the same devices is neither
-    // rebuilt nor redrawn.
-    const bool rebuilt = !ListsTheSame(*menu, entries);
-    if (rebuilt)
-    {
-        menu->Clear();
-        for (const MenuEntry& entry : entries)
-            menu->AddItem(entry.name.c_str(), entry.index, CCMENU_ITEM, nullptr);
-    }
-    if (currentEntry && !currentNamed)
-    {
-        // The current device stays current although its name could not be
-        // read: the menu points at it without an item and reports no choice.
-        table->SetValue(PARAM_DEVICE_SELECT, static_cast<f32>(*currentEntry));
-        menu->SetValue(static_cast<i32>(*currentEntry), false, true, false);
-    }
-    else
-    {
-        menu->SetValue(static_cast<i32>(selected), true, true, false);
-    }
-    if (rebuilt)
-        menu->Invalidate(false);
+    if (menu != nullptr)
+        ShowDeviceMenu(*menu, table, entries, currentEntry, currentNamed, selected);
 }
 
 void Rq5Process::OnConnectionChanged()
 {
-    std::unique_lock<CCMutex> pageLock;
-    if (editor != nullptr)
-        pageLock = std::unique_lock<CCMutex>(editor->mutex);
-    CCUpdateBracket bracket(editor);
-    if (editor != nullptr && !connected)
-        ReleaseDrag(*editor);
-
-    if (HasPage(host))
     {
-        if (!connected)
+        std::unique_lock<CCMutex> pageLock;
+        if (editor != nullptr)
+            pageLock = std::unique_lock<CCMutex>(editor->mutex);
+        CCUpdateBracket bracket(editor);
+        if (editor != nullptr && !connected)
+            ReleaseDrag(*editor);
+
+        if (HasPage(host))
         {
-            for (u32 i = 0; i < Rq5ProcessHost::kInformationTextCount; ++i)
+            if (!connected)
             {
-                CCStaticTextCtrl* text = host->InformationTextCtrl(static_cast<Rq5ProcessHost::InformationText>(i));
-                if (text != nullptr && !text->text.empty())
-                    text->SetText("");
+                for (u32 i = 0; i < Rq5ProcessHost::kInformationTextCount; ++i)
+                {
+                    CCStaticTextCtrl* text = host->InformationTextCtrl(static_cast<Rq5ProcessHost::InformationText>(i));
+                    if (text != nullptr && !text->text.empty())
+                        text->SetText("");
+                }
+            }
+            CCPageManager* pageManager = PageManagerOf(*host);
+            if (pageManager != nullptr)
+                CCCursor::Show();
+            if (CCPanel* content = host->ContentPanel())
+            {
+                CCUpdateBracket contentBracket(pageManager);
+                content->EnableLeaves(connected != 0, 0);
             }
         }
-        CCPageManager* pageManager = PageManagerOf(*host);
-        if (pageManager != nullptr)
-            CCCursor::Show();
-        if (CCPanel* content = host->ContentPanel())
+
+        if (connected)
         {
-            CCUpdateBracket contentBracket(pageManager);
-            content->EnableLeaves(connected != 0, 0);
+            ForgetDeviceIdentity();
+            unreadReported = false;
+            ForgetRecords();
+            ReadAll();
         }
-    }
 
-    if (connected)
-    {
-        ForgetDeviceIdentity();
-        ForgetRecords();
-        ReadAllFromDevice();
+        // Without a device, the connection check comes here every second: the whole
+        // page is redrawn only when the connection changed.
+        const bool redraw = connected != 0 || shownConnected != connected;
+        shownConnected = connected;
+        if (editor != nullptr && redraw)
+            editor->Invalidate(false);
     }
-
-    // Without a device, the connection check comes here every second: the whole
-    // page is redrawn only when the connection changed.
-    const bool redraw = connected != 0 || shownConnected != connected;
-    shownConnected = connected;
-    if (editor != nullptr && redraw)
-        editor->Invalidate(false);
+    // Told after the page lock is let go: the fades go on while the alert is open.
+    ReportUnreadRecords();
 }
 
 void Rq5Process::ForgetDeviceIdentity()

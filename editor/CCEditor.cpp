@@ -278,20 +278,14 @@ void CCEditor::HandleParameterChange(CCMsg* msg)
 // read: the controls then show what the model holds again, and the user is told.
 bool CCEditor::SendEdit(u32 id)
 {
-    const Rq5Process::EditResult result = process->SendEdit(id);
-    if (result == Rq5Process::EditResult::kSent)
+    if (process->SendEdit(id) != Rq5Process::EditResult::kNotRead)
         return true;
-    if (result == Rq5Process::EditResult::kNotRead && capture != nullptr)
+    if (capture != nullptr)
     {
         // A drag would try again at every step; one refusal ends it.
         capture->SetCapture(false);
         CCCursor::Show();
     }
-    process->ProcessPending();
-    if (page != nullptr)
-        page->UpdateFromProcess(process);
-    if (result == Rq5Process::EditResult::kSentAfterReading)
-        return true;
     CCSystem::ShowError(
         UnreadRecordsMessage({RecordOfParameter(id)}, "the change was not sent.").c_str());
     return false;
@@ -303,7 +297,9 @@ void CCEditor::SelectDevice(f32 value)
     if (!(value >= 0.0f) || value >= static_cast<f32>(HidDeviceList.size()))
         return;
     const size_t n = static_cast<size_t>(value);
-    if (n >= HidDeviceList.size())
+    // The menu names the current connection at a new place when a device
+    // listed before it went: that is no switch.
+    if (n >= HidDeviceList.size() || HidDeviceList[n].RefersTo(process->device))
         return;
     // The assignment closes the current device and opens the chosen one.
     process->device = HidDeviceList[n];
@@ -419,9 +415,9 @@ void CCEditor::PollDevice()
     PARAMETER_TABLE* table = process->GetParameterTable();
     if (process->connected && table != nullptr)
     {
+        Rq5Process::ShownReads shown(*process);
         for (const u32 parameter : {PARAM_GLOBAL_VOLUME, PARAM_LATENCY_TEST, PARAM_ACTIVE_CONFIG})
-            if (process->ReadRecord(RecordOfParameter(parameter)))
-                process->NotifyParameterChanged(parameter);
+            process->ReadRecord(RecordOfParameter(parameter));
         u8 index[HID_INDEX_SIZE] = {};
         u8 data[HID_REPORT_SIZE] = {};
         auto read = [&](u32 type, u32 command) { return HidReadAnswer(process->device, type, command, index, data); };
@@ -431,6 +427,7 @@ void CCEditor::PollDevice()
         index[0] = 0;
         if (read(HID_TYPE_GLOBAL, HID_CMD_FLAGS))
             ShowStatus(HidDecodeFlagsAnswer(data).status);
+        process->RetryUnknownRecord();
     }
 
     process->ProcessPending();

@@ -361,3 +361,15 @@ TEST_F(DeviceSyncReads, ForgettingTheIdentityGoesBackToTheValuesOfANewModel)
     EXPECT_EQ(Version(), (std::vector<u8>(fresh.versionBytes, fresh.versionBytes + 6)));
     EXPECT_EQ(0, std::memcmp(process.uniqueId, fresh.uniqueId, sizeof process.uniqueId));
 }
+
+TEST_F(DeviceSyncReads, AGroupThatAPushReadsBeforeSendingItReachesItsControlAndThePageOnce)
+{
+    ASSERT_FALSE(process.IsRecordKnown(ConfigValueRecord(0, 6)));
+    ASSERT_NE(page.knob->value, 30);
+
+    process.PushAllToDevice();
+
+    EXPECT_EQ(page.knob->value, 30) << "the velocity filter of configuration A the device holds";
+    ASSERT_EQ(host.refreshes.size(), 1u);
+    EXPECT_GT(host.refreshes[0].updateDepth, 0u) << "inside an update bracket";
+}

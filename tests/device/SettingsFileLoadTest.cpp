@@ -163,7 +163,8 @@ TEST_F(SettingsFileLoad, AnAllSettingsFileLoadedWithTheAllSettingsSelectionReach
     Load(allFile, 0);
 
     EXPECT_EQ(loadHost.patternsAsked, std::vector<std::string>{"*.Rq5_all,*.Rq5_midi"});
-    ASSERT_EQ(loadHost.refreshes.size(), 1u);
+    // The file, then the name and the active configuration that the push read first.
+    ASSERT_EQ(loadHost.refreshes.size(), 2u);
     EXPECT_EQ(page.knob->value, 5) << "the controls show the file";
     ExpectTheDeviceHoldsTheAllSettingsFile();
     EXPECT_TRUE(alerts.errors.empty());

@@ -369,3 +369,30 @@ TEST_F(EditorDeviceConnectionTest, OfTwoDevicesWithTheSameSerialTheOneTakenUpOrC
         EXPECT_EQ(Key(request), (RequestKey{HID_DIR_READ, HID_TYPE_GLOBAL, HID_CMD_DEVICE_NAME, {}}))
             << "the first unit is only asked its name for the menu";
 }
+
+TEST_F(EditorDeviceConnectionTest, UnpluggingADeviceListedBeforeTheCurrentOneForgetsAndReadsNothing)
+{
+    auto first = Plug("RQ5-0001", "Left Rq5");
+    auto second = Plug("RQ5-0002", "Right Rq5");
+    OpenConnected();
+    SendValueChanged(PARAM_DEVICE_SELECT, 1, 1.0f);
+    ASSERT_EQ(Process().device.GetSerial(), "RQ5-0002");
+    ASSERT_TRUE(Process().IsRecordKnown(ZoneRecord(3, 5)));
+    const std::string uniqueId = Process().uniqueId;
+    second->ClearLog();
+
+    first->Unplug();
+    Advance(1250);
+
+    EXPECT_EQ(Process().device.GetSerial(), "RQ5-0002");
+    CCMenuSelectorEx* menu = Page().deviceMenu;
+    ASSERT_EQ(menu->items.size(), 1u);
+    EXPECT_EQ(menu->items[0].label, "Right Rq5");
+    EXPECT_EQ(menu->value, 0) << "the menu names the same device at its new place";
+    EXPECT_TRUE(Process().IsRecordKnown(ZoneRecord(3, 5)));
+    EXPECT_EQ(Process().uniqueId, uniqueId);
+    for (const auto& r : second->Requests())
+        EXPECT_NE(r.type, HID_TYPE_ZONE) << "no second full read";
+    EXPECT_EQ(Writes(*second), 0u);
+    EXPECT_TRUE(alerts.errors.empty());
+}

@@ -54,6 +54,21 @@ void SetRow(Rq5Emulator& device, u32 config, u32 row, const Record& record)
     std::copy(record.begin(), record.end(), device.Settings().zones[config][row].begin());
 }
 
+// The one error of a connection whose reads failed.
+std::string ConnectionReport(const std::string& names)
+{
+    return names + " could not be read from the device, so the page may show values the device does not hold. The "
+                   "editor tries again while the device stays connected.";
+}
+
+// The errors shown so far, which are forgotten.
+std::vector<std::string> Take(std::vector<std::string>& errors)
+{
+    std::vector<std::string> taken;
+    taken.swap(errors);
+    return taken;
+}
+
 std::vector<u8> FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -68,6 +83,8 @@ TEST_F(EditorUnreadRecordsTest, AnEditAfterTheFirstConnectionsRowReadFailedKeeps
     device->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, kRowA1, kOneFailedRead, kFails);
     OpenConnected();
     ASSERT_FALSE(Process().IsRecordKnown(ZoneRecord(0, 0)));
+    EXPECT_EQ(Take(alerts.errors),
+              std::vector<std::string>{ConnectionReport("The settings of zone 1 of configuration A")});
 
     SendValueChanged(kChannelA1, 3, 3.0f);
 
@@ -83,6 +100,7 @@ TEST_F(EditorUnreadRecordsTest, AnEditAfterASwitchWhoseReadOfTheRecordFailedKeep
     struct Case
     {
         const char* what;
+        const char* names;
         u8 type;
         u16 command;
         Index index;
@@ -93,7 +111,8 @@ TEST_F(EditorUnreadRecordsTest, AnEditAfterASwitchWhoseReadOfTheRecordFailedKeep
         std::function<void(const Rq5EmulatorSettings&)> check;
     };
     const Case cases[] = {
-        {"zone row", HID_TYPE_ZONE, HID_ZONE_BLOCK, kRowA1, kChannelA1, 3.0f,
+        {"zone row", "The settings of zone 1 of configuration A", HID_TYPE_ZONE, HID_ZONE_BLOCK, kRowA1, kChannelA1,
+         3.0f,
          [](Rq5EmulatorSettings& s) { std::copy(kDeviceRow.begin(), kDeviceRow.end(), s.zones[0][0].begin()); },
          [](Rq5EmulatorSettings& s) { std::copy(kOtherRow.begin(), kOtherRow.end(), s.zones[0][0].begin()); },
          [](const Rq5EmulatorSettings& s) {
@@ -101,15 +120,15 @@ TEST_F(EditorUnreadRecordsTest, AnEditAfterASwitchWhoseReadOfTheRecordFailedKeep
              std::copy(s.zones[0][0].begin(), s.zones[0][0].end(), row.begin());
              EXPECT_EQ(row, WithChannel(kDeviceRow, 3));
          }},
-        {"hold pedal", HID_TYPE_GLOBAL, HID_CMD_HOLD_PEDAL, {}, PARAM_HOLD_CC, 80.0f,
+        {"hold pedal", "The hold pedal settings", HID_TYPE_GLOBAL, HID_CMD_HOLD_PEDAL, {}, PARAM_HOLD_CC, 80.0f,
          [](Rq5EmulatorSettings& s) { s.holdPedal = {5, 70, 1}; },
          [](Rq5EmulatorSettings& s) { s.holdPedal = {16, 64, 0}; },
          [](const Rq5EmulatorSettings& s) { EXPECT_EQ(s.holdPedal, (std::array<u8, 3>{5, 80, 1})); }},
-        {"sustain pedal", HID_TYPE_GLOBAL, HID_CMD_SUS_PEDAL, {}, PARAM_SUS_ENABLE, 0.0f,
+        {"sustain pedal", "The sustain pedal settings", HID_TYPE_GLOBAL, HID_CMD_SUS_PEDAL, {}, PARAM_SUS_ENABLE, 0.0f,
          [](Rq5EmulatorSettings& s) { s.susPedal = {7, 66, 1}; },
          [](Rq5EmulatorSettings& s) { s.susPedal = {1, 11, 1}; },
          [](const Rq5EmulatorSettings& s) { EXPECT_EQ(s.susPedal, (std::array<u8, 3>{7, 66, 0})); }},
-        {"global options", HID_TYPE_GLOBAL, HID_CMD_FLAGS, {}, PARAM_GLOBAL_OPTION_1, 1.0f,
+        {"global options", "The global options", HID_TYPE_GLOBAL, HID_CMD_FLAGS, {}, PARAM_GLOBAL_OPTION_1, 1.0f,
          [](Rq5EmulatorSettings& s) { s.optionFlags = 0b101; },
          [](Rq5EmulatorSettings& s) { s.optionFlags = 0b000; },
          [](const Rq5EmulatorSettings& s) { EXPECT_EQ(s.optionFlags, 0b111); }},
@@ -131,6 +150,7 @@ TEST_F(EditorUnreadRecordsTest, AnEditAfterASwitchWhoseReadOfTheRecordFailedKeep
 
         SendValueChanged(PARAM_DEVICE_SELECT, 1, 1.0f);
         ASSERT_EQ(Process().device.GetSerial(), "RQ5-NEW");
+        EXPECT_EQ(Take(alerts.errors), std::vector<std::string>{ConnectionReport(c.names)});
         SendValueChanged(c.id, static_cast<i32>(c.fvalue), c.fvalue);
 
         c.check(chosen->Settings());
@@ -165,6 +185,8 @@ TEST_F(EditorUnreadRecordsTest, AnEditWhoseRecordCannotBeReadSendsNothingPutsThe
     device->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, {1, 2, 0, 0}, kEveryRead, kFails);
     SetRow(*device, 1, 2, kDeviceRow);
     OpenConnected();
+    EXPECT_EQ(Take(alerts.errors),
+              std::vector<std::string>{ConnectionReport("The settings of zone 3 of configuration B")});
     PARAMETER_TABLE* table = Process().GetParameterTable();
     auto* control = dynamic_cast<CControl*>(editor->FindChild(channelB3, true));
     ASSERT_NE(control, nullptr);
@@ -208,6 +230,8 @@ TEST_F(EditorUnreadRecordsTest, ASaveReadsAnUnreadRowAgainFirstAndWritesNoFileWh
         SetRow(*device, 0, 0, kDeviceRow);
         device->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, kRowA1, c.failedAnswers, kFails);
         OpenConnected();
+        EXPECT_EQ(Take(alerts.errors),
+                  std::vector<std::string>{ConnectionReport("The settings of zone 1 of configuration A")});
         const std::string path = home + "/" + std::to_string(c.failedAnswers) + ".Rq5_midi";
         saveChoices = {path};
 
@@ -249,6 +273,7 @@ protected:
         SendValueChanged(PARAM_DEVICE_SELECT, 1, 1.0f);
         ASSERT_EQ(Process().device.GetSerial(), "RQ5-NEW");
         ASSERT_FALSE(Process().IsRecordKnown(RECORD_DEVICE_NAME));
+        EXPECT_EQ(Take(alerts.errors), std::vector<std::string>{ConnectionReport("The device name")});
         chosen->ClearLog();
     }
 
@@ -317,6 +342,8 @@ TEST_F(EditorUnreadRecordsTest, RowsLoadedFromAFileAreTheEditorsOwnAndAreSentWit
     auto device = Plug("RQ5-0001");
     device->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, kRowA1, kEveryRead, kFails);
     OpenConnected();
+    EXPECT_EQ(Take(alerts.errors),
+              std::vector<std::string>{ConnectionReport("The settings of zone 1 of configuration A")});
     const std::string path = home + "/a.Rq5_midi";
     {
         std::ofstream file(path, std::ios::binary);
