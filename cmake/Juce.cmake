@@ -436,6 +436,37 @@ rq5_juce_patch(windowing [==[
             updateVBlankTimer();
     }
 ]==] "the vertical blank")
+# A listener added while the window is idle starts the timer again; the timer goes
+# on while any listener is left.
+file(READ ${JUCE_MODULES_DIR}/juce_gui_basics/windows/juce_ComponentPeer.h peer)
+rq5_juce_patch(peer [==[
+    void addVBlankListener (VBlankListener* listenerToAdd)       { vBlankListeners.add (listenerToAdd); }
+]==] [==[
+    void addVBlankListener (VBlankListener* listenerToAdd)
+    {
+        vBlankListeners.add (listenerToAdd);
+        vBlankListenerAdded();
+    }
+]==] "the addition of a vertical-blank listener")
+rq5_juce_patch(peer [==[
+    virtual void appStyleChanged() {}
+]==] [==[
+    virtual void appStyleChanged() {}
+    virtual void vBlankListenerAdded() {}
+]==] "the peer's notice of a vertical-blank listener")
+rq5_juce_patch(windowing [==[
+    void updateVBlankTimer()
+    {
+]==] [==[
+    void vBlankListenerAdded() override
+    {
+        if (! vBlankManager.isTimerRunning())
+            updateVBlankTimer();
+    }
+
+    void updateVBlankTimer()
+    {
+]==] "the timer's start for a listener")
 rq5_juce_patch(windowing [==[
     LinuxVBlankManager vBlankManager { [this]() { onVBlank(); } };
 ]==] [==[
@@ -451,7 +482,8 @@ rq5_juce_patch(windowing [==[
                 if (XWindowSystem::getInstance()->canUseARGBImages() && ! peer.getComponent().isOpaque())
                     for (auto& i : originalRepaintRegion)
 ]==] "the clearing of a repainted area")
-rq5_juce_patched_module(juce_gui_basics juce_linux_XWindowSystem.cpp xwindows juce_linux_Windowing.cpp windowing)
+rq5_juce_patched_module(juce_gui_basics juce_linux_XWindowSystem.cpp xwindows juce_linux_Windowing.cpp windowing
+                        juce_ComponentPeer.h peer)
 
 # JUCE starts its helpers (gsettings for the desktop's scale, the file choosers'
 # dialogs) with fork(): the child gets a copy of every page table of the program, and
@@ -586,7 +618,9 @@ foreach(module ${RQ5_JUCE_MODULES})
   endif()
 endforeach()
 add_library(juce STATIC ${juce_sources})
-target_include_directories(juce SYSTEM PUBLIC ${JUCE_MODULES_DIR} ${X11_INCLUDE_DIR})
+# The patched modules' headers come first, so that everything built against the
+# library sees the classes it was built with.
+target_include_directories(juce SYSTEM PUBLIC ${juce_patched_dir} ${JUCE_MODULES_DIR} ${X11_INCLUDE_DIR})
 target_include_directories(juce PRIVATE ${PROJECT_SOURCE_DIR})
 set(juce_definitions
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
