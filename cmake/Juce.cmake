@@ -436,6 +436,37 @@ rq5_juce_patch(windowing [==[
             updateVBlankTimer();
     }
 ]==] "the vertical blank")
+# A listener added while the window is idle starts the timer again; the timer goes
+# on while any listener is left.
+file(READ ${JUCE_MODULES_DIR}/juce_gui_basics/windows/juce_ComponentPeer.h peer)
+rq5_juce_patch(peer [==[
+    void addVBlankListener (VBlankListener* listenerToAdd)       { vBlankListeners.add (listenerToAdd); }
+]==] [==[
+    void addVBlankListener (VBlankListener* listenerToAdd)
+    {
+        vBlankListeners.add (listenerToAdd);
+        vBlankListenerAdded();
+    }
+]==] "the addition of a vertical-blank listener")
+rq5_juce_patch(peer [==[
+    virtual void appStyleChanged() {}
+]==] [==[
+    virtual void appStyleChanged() {}
+    virtual void vBlankListenerAdded() {}
+]==] "the peer's notice of a vertical-blank listener")
+rq5_juce_patch(windowing [==[
+    void updateVBlankTimer()
+    {
+]==] [==[
+    void vBlankListenerAdded() override
+    {
+        if (! vBlankManager.isTimerRunning())
+            updateVBlankTimer();
+    }
+
+    void updateVBlankTimer()
+    {
+]==] "the timer's start for a listener")
 rq5_juce_patch(windowing [==[
     LinuxVBlankManager vBlankManager { [this]() { onVBlank(); } };
 ]==] [==[
@@ -451,7 +482,8 @@ rq5_juce_patch(windowing [==[
                 if (XWindowSystem::getInstance()->canUseARGBImages() && ! peer.getComponent().isOpaque())
                     for (auto& i : originalRepaintRegion)
 ]==] "the clearing of a repainted area")
-rq5_juce_patched_module(juce_gui_basics juce_linux_XWindowSystem.cpp xwindows juce_linux_Windowing.cpp windowing)
+rq5_juce_patched_module(juce_gui_basics juce_linux_XWindowSystem.cpp xwindows juce_linux_Windowing.cpp windowing
+                        juce_ComponentPeer.h peer)
 
 # JUCE starts its helpers (gsettings for the desktop's scale, the file choosers'
 # dialogs) with fork(): the child gets a copy of every page table of the program, and
@@ -459,6 +491,9 @@ rq5_juce_patched_module(juce_gui_basics juce_linux_XWindowSystem.cpp xwindows ju
 # flush on every core its threads run on. posix_spawn shares the memory until the
 # child's exec instead. The child's streams are set up as before; a program that
 # cannot be run now fails the start instead of showing as a child that ended with 255.
+# A helper gets the standard streams and no other descriptor (the message loop's
+# socket pair, whatever else is open without close-on-exec), and starts with the
+# signal handling every program the editor starts gets.
 file(READ ${JUCE_MODULES_DIR}/juce_core/native/juce_posix_SharedCode.h posixshared)
 rq5_juce_patch(posixshared [==[
         if (pipe (pipeHandles) == 0)
@@ -518,10 +553,11 @@ rq5_juce_patch(posixshared [==[
             argv.add (nullptr);
 
             posix_spawn_file_actions_t actions;
+            const ::SpawnAttributes attributes;
             pid_t result = 0;
             bool started = false;
 
-            if (posix_spawn_file_actions_init (&actions) == 0)
+            if (attributes.Get() != nullptr && posix_spawn_file_actions_init (&actions) == 0)
             {
                 const auto toStream = [&] (int wanted, int stream)
                 {
@@ -534,7 +570,8 @@ rq5_juce_patch(posixshared [==[
                        && toStream (wantStdOut, STDOUT_FILENO) == 0
                        && toStream (wantStdErr, STDERR_FILENO) == 0
                        && posix_spawn_file_actions_addclose (&actions, pipeHandles[1]) == 0
-                       && posix_spawnp (&result, exe.toRawUTF8(), &actions, nullptr,
+                       && posix_spawn_file_actions_addclosefrom_np (&actions, 3) == 0
+                       && posix_spawnp (&result, exe.toRawUTF8(), &actions, attributes.Get(),
                                         argv.getRawDataPointer(), environ) == 0;
                 posix_spawn_file_actions_destroy (&actions);
             }
@@ -560,6 +597,8 @@ class ChildProcess::ActiveProcess
 
 #include <spawn.h>
 
+#include "platform/SpawnAttributes.h"
+
 extern char** environ;
 
 namespace juce
@@ -579,7 +618,10 @@ foreach(module ${RQ5_JUCE_MODULES})
   endif()
 endforeach()
 add_library(juce STATIC ${juce_sources})
-target_include_directories(juce SYSTEM PUBLIC ${JUCE_MODULES_DIR} ${X11_INCLUDE_DIR})
+# The patched modules' headers come first, so that everything built against the
+# library sees the classes it was built with.
+target_include_directories(juce SYSTEM PUBLIC ${juce_patched_dir} ${JUCE_MODULES_DIR} ${X11_INCLUDE_DIR})
+target_include_directories(juce PRIVATE ${PROJECT_SOURCE_DIR})
 set(juce_definitions
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
   JUCE_STANDALONE_APPLICATION=1
@@ -597,4 +639,4 @@ foreach(module ${RQ5_JUCE_MODULES})
 endforeach()
 target_compile_definitions(juce PUBLIC ${juce_definitions})
 target_compile_options(juce PRIVATE -w)
-target_link_libraries(juce PUBLIC PkgConfig::JUCE_DEPS Threads::Threads ${CMAKE_DL_LIBS} rt)
+target_link_libraries(juce PUBLIC PkgConfig::JUCE_DEPS Threads::Threads ${CMAKE_DL_LIBS} rt PRIVATE platform)

@@ -43,5 +43,5 @@ bool EditorProcessHost::ChooseFileToOpen(char* path, const std::string& patterns
 bool EditorProcessHost::ChooseFileToSave(char* path, const std::string& patterns)
 {
     return editor.chooseFileToSave && editor.chooseFileToSave(path, patterns) &&
-           GiveChosenNameItsExtension(path, patterns);
+           SettleChosenSaveName(path, patterns);
 }

@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "platform/SpawnAttributes.h"
+
 extern char** environ;
 
 namespace
@@ -31,7 +33,8 @@ pid_t SpawnProcess(const std::string& program, const std::vector<std::string>& a
     if (program.empty() || arguments.empty())
         return -1;
     SpawnActions fileActions;
-    if (!fileActions.ok ||
+    const SpawnAttributes attributes;
+    if (attributes.Get() == nullptr || !fileActions.ok ||
         ::posix_spawn_file_actions_addopen(&fileActions.actions, 0, "/dev/null", O_RDONLY, 0) != 0 ||
         ::posix_spawn_file_actions_addclosefrom_np(&fileActions.actions, 3) != 0)
         return -1;
@@ -45,8 +48,10 @@ pid_t SpawnProcess(const std::string& program, const std::vector<std::string>& a
     // glibc reports a program that cannot be executed here, not as a child that exits 127.
     pid_t pid = -1;
     const int result = searchPath
-                           ? ::posix_spawnp(&pid, program.c_str(), &fileActions.actions, nullptr, argv.data(), environ)
-                           : ::posix_spawn(&pid, program.c_str(), &fileActions.actions, nullptr, argv.data(), environ);
+                           ? ::posix_spawnp(&pid, program.c_str(), &fileActions.actions, attributes.Get(), argv.data(),
+                                            environ)
+                           : ::posix_spawn(&pid, program.c_str(), &fileActions.actions, attributes.Get(), argv.data(),
+                                           environ);
     return result == 0 ? pid : -1;
 }
 

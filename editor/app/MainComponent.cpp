@@ -229,8 +229,9 @@ bool MainComponent::ChooseFileToOpen(char* path, const std::string& patterns)
 bool MainComponent::ChooseFileToSave(char* path, const std::string& patterns)
 {
     const juce::File start(lastDirectory + "/" + juce::String::fromUTF8(path, int(strnlen(path, RQ5_PATH_BUFFER_SIZE))));
+    // The dialog does not ask before it names an existing file: the editor asks
+    // once the name has its extension, so that a name typed with or without it
+    // gets the same question.
     return Choose("Please select the file you want to save...", start, patterns,
-                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                      juce::FileBrowserComponent::warnAboutOverwriting,
-                  path);
+                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles, path);
 }

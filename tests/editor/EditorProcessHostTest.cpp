@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/editor/support/EditorFixture.h"
 
 namespace
@@ -57,7 +59,11 @@ TEST_F(EditorProcessHostTest, AChosenNameWithoutThePatternsExtensionGetsIt)
         {"/f/Rq5_all.Rq5_all", "*.Rq5_all", "/f/Rq5_all.Rq5_all"},
         {"/f/notes.txt", "*.Rq5_all", "/f/notes.txt.Rq5_all"},
         {"/f/mine.Rq5_all", "*.Rq5_midi", "/f/mine.Rq5_all.Rq5_midi"},
-        {"/f/mine.rq5_midi", "*.Rq5_midi", "/f/mine.rq5_midi.Rq5_midi"},
+        {"/f/mine.rq5_midi", "*.Rq5_midi", "/f/mine.rq5_midi"},
+        {"/f/SONG.RQ5_MIDI", "*.Rq5_midi", "/f/SONG.RQ5_MIDI"},
+        {"/f/mine.RQ5_ALL", "*.Rq5_midi,*.Rq5_all", "/f/mine.RQ5_ALL"},
+        {"/f/song.", "*.Rq5_midi", "/f/song.Rq5_midi"},
+        {"/f/song..", "*.Rq5_midi", "/f/song..Rq5_midi"},
         {"/f.Rq5_midi/mine", "*.Rq5_midi", "/f.Rq5_midi/mine.Rq5_midi"},
         {"/f/any", "*", "/f/any"},
     };
@@ -89,6 +95,69 @@ TEST_F(EditorProcessHostTest, AFileOfTheExtendedNameIsReplacedOnlyWhenTheUserSay
         EXPECT_STREQ(path, yes ? existing.c_str() : "");
         EXPECT_EQ(alerts.asked, std::vector<std::string>{"\"mine.Rq5_midi\" already exists. Do you want to replace it?"});
     }
+}
+
+TEST_F(EditorProcessHostTest, AnExistingFileIsReplacedOnlyAfterTheSameQuestionHoweverItsNameWasTyped)
+{
+    OpenEditor();
+    std::ofstream(home + "/mine.Rq5_midi") << "old";
+    std::ofstream(home + "/SONG.RQ5_MIDI") << "old";
+    struct Case
+    {
+        std::string typed;
+        std::string existing;
+    };
+    const Case cases[] = {
+        {"mine", "mine.Rq5_midi"},
+        {"mine.Rq5_midi", "mine.Rq5_midi"},
+        {"mine.", "mine.Rq5_midi"},
+        {"SONG.RQ5_MIDI", "SONG.RQ5_MIDI"},
+    };
+    for (const Case& c : cases)
+        for (const bool yes : {false, true})
+        {
+            SCOPED_TRACE(c.typed + (yes ? ": yes" : ": no"));
+            alerts.answers = {yes};
+            alerts.asked.clear();
+            char path[RQ5_PATH_BUFFER_SIZE] = "Rq5_midi";
+            saveChoices = {home + "/" + c.typed};
+            EXPECT_EQ(Process().host->ChooseFileToSave(path, "*.Rq5_midi"), yes);
+            EXPECT_EQ(alerts.asked,
+                      std::vector<std::string>{"\"" + c.existing + "\" already exists. Do you want to replace it?"});
+            EXPECT_EQ(std::string(path), yes ? home + "/" + c.existing : "");
+        }
+}
+
+// 255 bytes is the longest name the usual file systems take.
+TEST_F(EditorProcessHostTest, ANameTooLongOnceExtendedIsRefusedWithAMessageBeforeAnythingIsWritten)
+{
+    Plug("RQ5-0001");
+    OpenConnected();
+    SendValueChanged(CCID_VIEW_SELECTOR, 1, 0.0f);
+    const std::string longest(255 - std::strlen(".Rq5_midi"), 'a');
+    saveChoices = {home + "/" + longest};
+    SendValueChanged(CCID_SAVE, 0, 0.0f);
+    EXPECT_EQ(std::filesystem::file_size(home + "/" + longest + ".Rq5_midi"), 112u);
+    EXPECT_TRUE(alerts.errors.empty());
+
+    const auto names = [this] {
+        std::set<std::string> all;
+        for (const auto& entry : std::filesystem::directory_iterator(home))
+            all.insert(entry.path().filename().string());
+        return all;
+    };
+    const std::set<std::string> before = names();
+    for (const std::string& typed : {longest + "b", std::string(250, 'c'), std::string(255, 'd') + "."})
+    {
+        SCOPED_TRACE(typed.size());
+        alerts.errors.clear();
+        saveChoices = {home + "/" + typed};
+        SendValueChanged(CCID_SAVE, 0, 0.0f);
+        EXPECT_EQ(alerts.errors, std::vector<std::string>{"This file name is too long once \".Rq5_midi\" is added.\n\n"
+                                                          "Please choose a shorter name."});
+        EXPECT_TRUE(alerts.asked.empty());
+    }
+    EXPECT_EQ(names(), before);
 }
 
 TEST_F(EditorProcessHostTest, APathThatTheExtensionWouldPushPastTheBufferCountsAsCancelled)

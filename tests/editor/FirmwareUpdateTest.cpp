@@ -8,6 +8,7 @@
 #include "Rq5Settings.h"
 #include "editor/FirmwareUpdaterLaunch.h"
 #include "tests/editor/support/EditorFixture.h"
+#include "tests/support/EditorSignalState.h"
 #include "toolkit/time/CCTimerSet.h"
 
 namespace
@@ -16,12 +17,20 @@ constexpr const char* kRecordEnv = "RQ5_FAKE_UPDATER_RECORD";
 
 // Started as the firmware updater (this test program with kRecordEnv set), the
 // program writes its argument vector, each argument followed by a NUL, to the
-// file the variable names, and ends before any test runs. A script cannot
-// stand in: the kernel hands it its own path in place of the argv[0] it was given.
+// file the variable names, and its blocked and ignored signals to that name
+// with ".signals" added, and ends before any test runs. A script cannot stand
+// in: the kernel hands it its own path in place of the argv[0] it was given.
 const bool startedAsFakeUpdater = [] {
     const char* record = std::getenv(kRecordEnv);
     if (record == nullptr)
         return false;
+    {
+        std::ifstream status("/proc/self/status");
+        std::ofstream signals(std::string(record) + ".signals");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigBlk:", 0) == 0 || line.rfind("SigIgn:", 0) == 0)
+                signals << line << '\n';
+    }
     const int in = ::open("/proc/self/cmdline", O_RDONLY);
     const int out = ::open(record, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     char buffer[8192];
@@ -148,6 +157,18 @@ TEST_F(FirmwareUpdateTest, TheFirmwarePathReachesTheUpdaterAsOneArgumentWhatever
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/rq5-updater-should-not-exist"));
     EXPECT_TRUE(alerts.errors.empty());
+}
+
+TEST_F(FirmwareUpdateTest, TheUpdaterStartsWithEverySignalAtItsDefaultAndNoneBlocked)
+{
+    {
+        const EditorSignalState editorSignals;
+        ASSERT_TRUE(RunFirmwareUpdaterProgram(SelfPath(), "/home/user/rq5-1.4.qfu"));
+    }
+    std::ifstream in(record + ".signals");
+    std::stringstream status;
+    status << in.rdbuf();
+    EXPECT_EQ(status.str(), EditorSignalState::kDefaultStatus);
 }
 
 TEST_F(FirmwareUpdateTest, AMissingUpdaterShowsBothAlertsAndOpensTheDownloadPage)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,6 +35,21 @@ void Report(const std::string& line)
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
 }
+
+class VBlankCounter : public juce::ComponentPeer::VBlankListener
+{
+public:
+    void onVBlank() override
+    {
+        if (++calls == 3)
+            onThird();
+    }
+
+    std::function<void()> onThird;
+
+private:
+    int calls = 0;
+};
 
 class ProbeHost : public juce::Component
 {
@@ -90,6 +106,11 @@ public:
                 pressQueued = true;
                 juce::MessageManager::callAsync([this] { QueuePress(); });
             }
+            if (scenario == "vblank" && !vBlanksCounted)
+            {
+                vBlanksCounted = true;
+                juce::MessageManager::callAsync([this] { CountVBlanks(); });
+            }
         });
         alerts = std::make_unique<JuceAlertResponder>(host.get());
         CCSystem::SetAlertResponder(alerts.get());
@@ -110,9 +131,9 @@ public:
             AddTextField();
         else if (scenario == "modal-timer")
             juce::MessageManager::callAsync([this] { HoldTimersDuringAlert(); });
-        else if (scenario != "queued-press")
+        else if (scenario != "queued-press" && scenario != "vblank")
         {
-            std::fprintf(stderr, "usage: rq5-gui-probe question|error|edit|modal-timer|queued-press\n");
+            std::fprintf(stderr, "usage: rq5-gui-probe question|error|edit|modal-timer|queued-press|vblank\n");
             setApplicationReturnValue(2);
             quit();
         }
@@ -121,6 +142,10 @@ public:
     void shutdown() override
     {
         stopTimer();
+        if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
+            for (auto& listener : vBlankListeners)
+                peer->removeVBlankListener(listener.get());
+        vBlankListeners.clear();
         reporter.reset();
         timers.reset();
         textField = nullptr;
@@ -158,6 +183,30 @@ private:
             quit();
         };
         Report(QueuePressBehindReply(*window->getPeer(), {320, 240}) ? "press=queued" : "press=not-queued");
+    }
+
+    // The window is idle once it is ready: a listener then must still be called.
+    // The second is added when the first has gone, in the very call in which the
+    // window would find no listener left and nothing to paint.
+    void CountVBlanks()
+    {
+        reporter->Stop();
+        AddVBlankListener("vblank=first", [this] { AddVBlankListener("vblank=second", [this] { quit(); }); });
+    }
+
+    // After three calls the listener reports, leaves and hands on to what comes next.
+    void AddVBlankListener(const std::string& line, std::function<void()> next)
+    {
+        juce::ComponentPeer* peer = window->getPeer();
+        auto listener = std::make_unique<VBlankCounter>();
+        VBlankCounter* counter = listener.get();
+        listener->onThird = [this, peer, counter, line, next] {
+            peer->removeVBlankListener(counter);
+            Report(line);
+            juce::MessageManager::callAsync(next);
+        };
+        peer->addVBlankListener(counter);
+        vBlankListeners.push_back(std::move(listener));
     }
 
     // As a text control of the page does, the field opens on a press into it.
@@ -244,7 +293,9 @@ private:
     std::unique_ptr<CountingTimerBackend> countingTimers;
     std::unique_ptr<CCTimerSet> timers;
     bool fieldOpened = false;
+    std::vector<std::unique_ptr<VBlankCounter>> vBlankListeners;
     bool pressQueued = false;
+    bool vBlanksCounted = false;
     bool answered = false;
     bool heldReported = false;
     std::set<CCTimerRef> heldTimers;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/ProcessSpawn.h"
+#include "tests/support/EditorSignalState.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,21 @@ protected:
 
     std::string root;
 };
+}
+
+TEST_F(ProcessSpawnTest, TheProgramStartsWithEverySignalAtItsDefaultAndNoneBlocked)
+{
+    const std::string out = root + "/signals";
+    pid_t pid = -1;
+    {
+        const EditorSignalState editorSignals;
+        pid = SpawnProcess("/bin/sh",
+                           {"sh", "-c", "exec grep -E '^Sig(Blk|Ign):' /proc/self/status > \"$1\"", "sh", out},
+                           false);
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(WaitForProcess(pid, true));
+    EXPECT_EQ(Read("signals"), EditorSignalState::kDefaultStatus);
 }
 
 TEST_F(ProcessSpawnTest, TheProgramGetsTheArgumentVectorAsItIsAndIsWaitedFor)

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/UrlOpener.h"
+#include "tests/support/EditorSignalState.h"
 
 namespace fs = std::filesystem;
 
@@ -76,6 +77,24 @@ TEST_F(UrlOpenerTest, TheAddressReachesTheOpenerAsOneArgumentWhateverItHolds)
         fs::remove(root + "/argv");
     }
     EXPECT_FALSE(fs::exists("/tmp/rq5-should-not-exist"));
+}
+
+// The opener hands the signal state on to the browser it starts.
+TEST_F(UrlOpenerTest, TheOpenerStartsWithEverySignalAtItsDefaultAndNoneBlocked)
+{
+    const std::string reporter = root + "/report-signals";
+    std::ofstream(reporter) << "#!/bin/sh\nexec grep -E '^Sig(Blk|Ign):' /proc/self/status > \"$RQ5_OPENER_LOG\"\n";
+    fs::permissions(reporter, fs::perms::owner_all);
+    UrlOpener opener(reporter);
+    {
+        const EditorSignalState editorSignals;
+        ASSERT_GT(opener.Open("https://example.com"), 0);
+    }
+    opener.WaitAll();
+    std::ifstream in(root + "/argv");
+    std::stringstream status;
+    status << in.rdbuf();
+    EXPECT_EQ(status.str(), EditorSignalState::kDefaultStatus);
 }
 
 TEST_F(UrlOpenerTest, NothingStartsForAnEmptyAddressOrAMissingProgram)

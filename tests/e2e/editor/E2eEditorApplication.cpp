@@ -6,6 +6,7 @@
 
 #include "editor/CBackPage.h"
 #include "editor/CCEditor.h"
+#include "device/Rq5Process.h"
 #include "device/Rq5ProcessHost.h"
 #include "editor/app/MainComponent.h"
 #include "tests/e2e/editor/ControlFifo.h"
@@ -155,7 +156,8 @@ bool E2eEditorApplication::Carry(const std::string& verb, const std::string& arg
     return ok;
 }
 
-// Runs a host chooser as the editor does and says "chosen <path>" or "cancelled".
+// Runs a chooser as the editor does (the save chooser with the editor's settling
+// of the name) and says "chosen <path>" or "cancelled".
 void E2eEditorApplication::Choose(bool save, const std::string& first, const std::string& rest)
 {
     MainComponent* host = Host();
@@ -166,7 +168,8 @@ void E2eEditorApplication::Choose(bool save, const std::string& first, const std
     if (save)
     {
         first.copy(path, RQ5_PATH_BUFFER_SIZE - 1);
-        chosen = host->ChooseFileToSave(path, rest);
+        Rq5Process* process = host->Editor().process;
+        chosen = process != nullptr && process->host != nullptr && process->host->ChooseFileToSave(path, rest);
     }
     else
         chosen = host->ChooseFileToOpen(path, first);

@@ -1,6 +1,6 @@
 # The real file choosers: both start in the documents folder, then in the folder
 # of the last confirmed choice; the save chooser proposes the caller's name and
-# asks before it replaces a file; cancelling and a path longer than the caller's
+# the editor asks before a file is replaced; cancelling and a path longer than the caller's
 # 1,024-byte buffer choose nothing and leave the start folder as it was.
 source "$(dirname "$0")/editor_lib.sh"
 
@@ -33,14 +33,20 @@ window=$(chooser choose-save Rq5_all.Rq5_all "*.Rq5_all")
 xdotool key Return
 expect_outcome "chosen $HOME/Documents/Rq5_all.Rq5_all"
 
-# The same name again, now that the file exists: replaced only after the question.
+# The same name again, now that the file exists: replaced only after the
+# editor's question, the one a name typed without its extension gets too.
 touch "$HOME/Documents/Rq5_all.Rq5_all"
-editor_mark
-window=$(chooser choose-save Rq5_all.Rq5_all "*.Rq5_all")
-xdotool key Return
-question=$(editor_wait_ready "File already exists")
-xdotool key Return
-expect_outcome "chosen $HOME/Documents/Rq5_all.Rq5_all"
+for answer in Escape Return; do
+  editor_mark
+  window=$(chooser choose-save Rq5_all.Rq5_all "*.Rq5_all")
+  xdotool key Return
+  question=$(editor_wait_ready "Question\\?")
+  xdotool key "$answer"
+  case "$answer" in
+    Escape) expect_outcome "cancelled" ;;
+    Return) expect_outcome "chosen $HOME/Documents/Rq5_all.Rq5_all" ;;
+  esac
+done
 
 # A typed full path elsewhere; from then on both choosers start there.
 editor_mark

@@ -1,7 +1,8 @@
 # A configuration saved through the real chooser under the proposed name, with
 # no documents folder, lands in the home folder with its extension, so Load
 # lists it and loads it; a name typed without the extension gets it too, and a
-# file of that name is replaced only when the user says yes.
+# file of that name is replaced only when the user says yes, whether the name
+# was typed with its extension or without.
 source "$(dirname "$0")/editor_lib.sh"
 
 save_title="Please select the file you want to save\\.\\.\\."
@@ -86,6 +87,24 @@ for answer in Escape Return; do
     Escape) [ "$size" = 4 ] || e2e_fail "answered no, yet replaced ($size bytes)" ;;
     Return) [ "$size" = 112 ] || e2e_fail "answered yes, yet not replaced ($size bytes)" ;;
   esac
+done
+
+# The name typed with its extension, in capitals or as the file has it, gets the
+# same question, and "No" keeps the file.
+for typed in mine.Rq5_midi MINE.RQ5_MIDI; do
+  echo old >"$HOME/$typed"
+  editor_mark
+  editor_click "$window" "${save_button[@]}"
+  chooser=$(editor_wait_ready "$save_title")
+  editor_type_file_name "$chooser" "$typed"
+  question=$(editor_wait_ready "Question\\?")
+  xdotool key Escape
+  editor_wait_gone "$question"
+  chooser=$(load_chooser)
+  xdotool key Escape
+  editor_wait_gone "$chooser"
+  [ "$(cat "$HOME/$typed")" = old ] || e2e_fail "answered no, yet $typed was replaced"
+  [ ! -e "$HOME/$typed.Rq5_midi" ] || e2e_fail "$typed got a second extension"
 done
 
 editor_signal TERM
