@@ -1,11 +1,10 @@
 #include "editor/FirmwareUpdaterLaunch.h"
 
 #include <cstdio>
-#include <limits.h>
-#include <unistd.h>
 
 #include "device/HidProtocol.h"
 #include "device/Rq5ProcessHost.h"
+#include "platform/ExecutableFolder.h"
 #include "platform/ProcessSpawn.h"
 
 namespace
@@ -15,16 +14,10 @@ constexpr const char* kUpdaterName = "Firmware Updater";
 
 std::string DefaultFirmwareUpdaterPath()
 {
-    char exe[PATH_MAX + 1];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, PATH_MAX);
-    if (n <= 0)
+    const std::string folder = ExecutableFolder();
+    if (folder.empty())
         return {};
-    std::string path(exe, static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    path.resize(slash + 1);
-    path += kUpdaterName;
+    const std::string path = folder + "/" + kUpdaterName;
     if (path.size() >= RQ5_PATH_BUFFER_SIZE)
         return {};
     return path;

@@ -3,7 +3,8 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/ExecutableFolder.h"
 
 namespace
 {
@@ -36,16 +37,4 @@ std::string UdevRulePathFor(const std::string& executableFolder)
     return {};
 }
 
-std::string DefaultUdevRulePath()
-{
-    char exe[PATH_MAX + 1];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, PATH_MAX);
-    if (n <= 0)
-        return {};
-    std::string path(exe, static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    path.resize(slash);
-    return UdevRulePathFor(path);
-}
+std::string DefaultUdevRulePath() { return UdevRulePathFor(ExecutableFolder()); }

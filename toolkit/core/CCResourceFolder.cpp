@@ -1,9 +1,8 @@
 #include "toolkit/core/CCResourceFolder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
+#include "platform/ExecutableFolder.h"
 
 namespace
 {
@@ -15,16 +14,6 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string ExecutableFolder()
-{
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return {};
-    std::string path(buffer, size_t(n));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 } // namespace
 
 std::string CCGetResourceFolder()
