@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/Rq5Parameters.h"
+#include "tests/editor/support/DeviceRecords.h"
 #include "tests/editor/support/EditorFixture.h"
 #include "toolkit/controls/CCMenuSelectorEx.h"
 #include "toolkit/controls/CCTextCtrl.h"
@@ -17,35 +18,13 @@
 namespace
 {
 using EditorReadsReachThePageTest = EditorFixture;
-using Record = std::array<u8, 16>;
-using Index = std::array<u8, 4>;
+using namespace DeviceRecords;
 
-// Reads fail after three attempts.
-constexpr int kOneFailedRead = 3;
 constexpr int kEveryRead = 100000;
-constexpr int kFails = -1;
 
 // Enabled in scale mode, channel 9, bend 13, Lydian in key 7, delay 40.
 constexpr Record kRowA1 = {0x05, 0x24, 0x60, 0xF4, 0x30, 0x48, 9, 13, 0x2A, 0x75, 40, 0, 0, 0, 0, 0};
 constexpr Record kRowA2 = {0x41, 0x30, 0x50, 0x02, 0, 0, 2, 3, 0, 0, 8, 0, 0, 0, 0, 0};
-
-std::string ConnectionReport(const std::string& names)
-{
-    return names + " could not be read from the device, so the page may show values the device does not hold. The "
-                   "editor tries again while the device stays connected.";
-}
-
-std::vector<std::string> Take(std::vector<std::string>& errors)
-{
-    std::vector<std::string> taken;
-    taken.swap(errors);
-    return taken;
-}
-
-void SetRow(Rq5Emulator& device, u32 config, u32 row, const Record& record)
-{
-    std::copy(record.begin(), record.end(), device.Settings().zones[config][row].begin());
-}
 
 bool IsZoneRead(const Rq5Emulator::Request& r) { return r.direction == HID_DIR_READ && r.type == HID_TYPE_ZONE; }
 

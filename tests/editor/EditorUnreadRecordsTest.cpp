@@ -11,6 +11,7 @@
 
 #include "device/Rq5Parameters.h"
 #include "device/SettingsFileLayout.h"
+#include "tests/editor/support/DeviceRecords.h"
 #include "tests/editor/support/EditorFixture.h"
 #include "toolkit/controls/CControl.h"
 #include "toolkit/params/PARAMETER_TABLE.h"
@@ -18,8 +19,7 @@
 namespace
 {
 using EditorUnreadRecordsTest = EditorFixture;
-using Record = std::array<u8, 16>;
-using Index = std::array<u8, 4>;
+using namespace DeviceRecords;
 
 // Enabled in scale mode, range 0x6024, transposition -12, second range 0x4830,
 // channel 9, bend 13, Lydian in key 7, delay 40: every field other than zero.
@@ -30,10 +30,7 @@ constexpr Record kOtherRow = {0x41, 0x30, 0x50, 0x02, 0, 0, 2, 3, 0, 0, 8, 0, 0,
 constexpr u32 kChannelA1 = ZoneParameterIndex(0, 0, ZONE_CHANNEL);
 constexpr Index kRowA1{0, 0, 0, 0};
 
-// Reads fail after three attempts.
-constexpr int kOneFailedRead = 3;
 constexpr int kEveryRead = 1000;
-constexpr int kFails = -1;
 
 Record WithChannel(Record record, u8 channel)
 {
@@ -47,26 +44,6 @@ Record Row(Rq5Emulator& device, u32 config, u32 row)
     Record out{};
     std::copy(zone.begin(), zone.end(), out.begin());
     return out;
-}
-
-void SetRow(Rq5Emulator& device, u32 config, u32 row, const Record& record)
-{
-    std::copy(record.begin(), record.end(), device.Settings().zones[config][row].begin());
-}
-
-// The one error of a connection whose reads failed.
-std::string ConnectionReport(const std::string& names)
-{
-    return names + " could not be read from the device, so the page may show values the device does not hold. The "
-                   "editor tries again while the device stays connected.";
-}
-
-// The errors shown so far, which are forgotten.
-std::vector<std::string> Take(std::vector<std::string>& errors)
-{
-    std::vector<std::string> taken;
-    taken.swap(errors);
-    return taken;
 }
 
 std::vector<u8> FileBytes(const std::string& path)
