@@ -113,7 +113,7 @@ void Rq5Process::EncodeBlock(u32 config, u32 row, u8 out[ZONE_BLOCK_SIZE])
     if (table == nullptr)
         return;
     const ZoneRowOfTable<PARAMETER_TABLE> zoneRow(*table, ZoneParameterIndex(config, row, 0));
-    ZoneBlockEncode(zoneRow, out);
+    ZoneBlockEncode(zoneRow, out, KeptScaleWord(config, row));
 }
 
 void Rq5Process::DecodeBlock(u8 block[ZONE_BLOCK_SIZE], u32 config, u32 row)
@@ -121,5 +121,28 @@ void Rq5Process::DecodeBlock(u8 block[ZONE_BLOCK_SIZE], u32 config, u32 row)
     if (table == nullptr)
         return;
     ZoneRowOfTable<PARAMETER_TABLE> zoneRow(*table, ZoneParameterIndex(config, row, 0));
-    ZoneBlockDecode(block, zoneRow);
+    KeptScaleWord(config, row) = ZoneBlockDecode(block, zoneRow);
+}
+
+u16& Rq5Process::KeptScaleWord(u32 config, u32 row)
+{
+    return keptScaleWords[(config % PARAM_CONFIG_COUNT) * PARAM_ZONE_ROWS + row % PARAM_ZONE_ROWS];
+}
+
+void Rq5Process::SetUserValue(u32 id, f32 value)
+{
+    if (table == nullptr)
+        return;
+    table->SetValue(id, value);
+    ForgetKeptScaleWord(id);
+}
+
+void Rq5Process::ForgetKeptScaleWord(u32 id)
+{
+    if (id < PARAM_ZONE_BASE || id >= PARAM_ZONE_BASE + PARAM_CONFIG_COUNT * PARAM_CONFIG_ZONE_SPAN)
+        return;
+    const u32 zone = id - PARAM_ZONE_BASE;
+    const u32 offset = zone % PARAM_ZONE_SIZE;
+    if (offset == ZONE_SCALE_ENABLE || offset == ZONE_SCALE || offset == ZONE_KEY)
+        KeptScaleWord(zone / PARAM_CONFIG_ZONE_SPAN, zone / PARAM_ZONE_SIZE % PARAM_ZONE_ROWS) = 0;
 }
