@@ -44,7 +44,7 @@ public:
     bool ChooseFileToSave(char* path, const std::string& patterns);
 
 private:
-    void Deliver(const juce::MouseEvent& e, HostMouseEvent::Kind kind, double wheelDeltaY = 0);
+    void Deliver(const juce::MouseEvent& e, HostMouseEvent::Kind kind, const juce::MouseWheelDetails* wheel = nullptr);
     bool Choose(const juce::String& title, const juce::File& start, const std::string& patterns, int flags,
                 char* path);
 
