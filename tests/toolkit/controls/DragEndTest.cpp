@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,6 +170,78 @@ TEST_F(DragEnd, AControlDisabledOrHiddenDuringItsDragEndsItAsAReleaseWouldAndCha
             EXPECT_EQ(scene.owner.Changes().size(), changes);
             EXPECT_EQ(cursor.DragCalls(), drag.cursorCalls);
         }
+}
+
+namespace
+{
+// Takes the control from the user as soon as it reports a change, as a page does
+// when the change shows that the control no longer applies.
+class DisablingOwner : public CCPageObject
+{
+public:
+    DisablingOwner() : CCPageObject(CCRect{0, 0, 0, 0}) {}
+    bool HandleMessage(CCMsg* msg) override
+    {
+        if (msg->code != CCMSG_VALUE_CHANGED)
+            return false;
+        ++changes;
+        if (auto* control = dynamic_cast<CControl*>(msg->source))
+            control->SetEnabled(false, 0);
+        return true;
+    }
+    int changes = 0;
+};
+}
+
+TEST_F(DragEnd, AControlDisabledByItsOwnStepLeavesThePointerWhereItsReleasePutsIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool slider;
+        const char* pointer;
+    } cases[] = {
+        {"knob", false, "warp 526,326"},
+        {"slider", true, "warp 717,360"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CCPotControl::dragMode = CCPotControl::dragVertical;
+        CCCursor::cursorVisible = 1;
+        cursor.calls.clear();
+        Scene scene;
+        DisablingOwner owner;
+        CControl* control = nullptr;
+        if (c.slider)
+        {
+            control = new CCHorizontalSlider(6, {100, 50, 300, 70}, {24, 0}, kTrackId, kThumbId, 0, 9, 4, &owner, 0);
+            scene.panel->AddChild(control);
+            scene.manager.DrawTree(&scene.ctx, true);
+            scene.Send(CCMSG_MOUSE_DOWN, 200, 60);
+            scene.Send(CCMSG_MOUSE_MOVE, 223, 60, 23, 0);
+        }
+        else
+        {
+            control = new CCPotControl(5, {10, 10, 42, 42}, 0, 127, 0, 50, 0, &owner, 0, 0);
+            scene.panel->AddChild(control);
+            scene.Send(CCMSG_MOUSE_DOWN, 26, 26);
+            scene.Send(CCMSG_MOUSE_MOVE, 26, 25, 0, -1);
+        }
+
+        EXPECT_EQ(owner.changes, 1);
+        EXPECT_FALSE(control->enabled);
+        EXPECT_EQ(scene.manager.capture, nullptr);
+        // Shown once, and left at the last point the pointer was put.
+        const Calls calls = cursor.DragCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "show"), 1);
+        EXPECT_EQ(CCCursor::cursorVisible, 1);
+        const auto lastWarp = std::find_if(calls.rbegin(), calls.rend(),
+                                           [](const std::string& call) { return call.rfind("warp", 0) == 0; });
+        ASSERT_NE(lastWarp, calls.rend());
+        EXPECT_EQ(*lastWarp, c.pointer);
+        delete scene.panel->RemoveChild(control);
+    }
 }
 
 TEST_F(DragEnd, AControlStillShownAndEnabledKeepsItsDrag)
