@@ -102,9 +102,9 @@ private:
     void SendConfigBlocks(u32 config, std::vector<u32>& unread);
     void ReportUnsent(const std::vector<u32>& unread);
 
-    // The scale word of each zone row when its scale bytes name no scale of
-    // the table, else 0.
-    u16& KeptScaleWord(u32 config, u32 row);
+    // The scale word of a zone row when its scale bytes name no scale of the
+    // table, else 0; null for a row that does not exist.
+    u16* KeptScaleWord(u32 config, u32 row);
     void ForgetKeptScaleWord(u32 id);
 
     std::array<bool, RECORD_COUNT> knownRecords{};
