@@ -113,7 +113,8 @@ void Rq5Process::EncodeBlock(u32 config, u32 row, u8 out[ZONE_BLOCK_SIZE])
     if (table == nullptr)
         return;
     const ZoneRowOfTable<PARAMETER_TABLE> zoneRow(*table, ZoneParameterIndex(config, row, 0));
-    ZoneBlockEncode(zoneRow, out);
+    const u16* kept = KeptScaleWord(config, row);
+    ZoneBlockEncode(zoneRow, out, kept != nullptr ? *kept : 0);
 }
 
 void Rq5Process::DecodeBlock(u8 block[ZONE_BLOCK_SIZE], u32 config, u32 row)
@@ -121,5 +122,34 @@ void Rq5Process::DecodeBlock(u8 block[ZONE_BLOCK_SIZE], u32 config, u32 row)
     if (table == nullptr)
         return;
     ZoneRowOfTable<PARAMETER_TABLE> zoneRow(*table, ZoneParameterIndex(config, row, 0));
-    ZoneBlockDecode(block, zoneRow);
+    const u16 unknown = ZoneBlockDecode(block, zoneRow);
+    if (u16* kept = KeptScaleWord(config, row))
+        *kept = unknown;
+}
+
+u16* Rq5Process::KeptScaleWord(u32 config, u32 row)
+{
+    if (config >= PARAM_CONFIG_COUNT || row >= PARAM_ZONE_ROWS)
+        return nullptr;
+    return &keptScaleWords[config * PARAM_ZONE_ROWS + row];
+}
+
+void Rq5Process::SetUserValue(u32 id, f32 value)
+{
+    if (table == nullptr)
+        return;
+    table->SetValue(id, value);
+    ForgetKeptScaleWord(id);
+}
+
+void Rq5Process::ForgetKeptScaleWord(u32 id)
+{
+    if (id < PARAM_ZONE_BASE || id >= PARAM_ZONE_BASE + PARAM_CONFIG_COUNT * PARAM_CONFIG_ZONE_SPAN)
+        return;
+    const u32 zone = id - PARAM_ZONE_BASE;
+    const u32 offset = zone % PARAM_ZONE_SIZE;
+    if (offset != ZONE_SCALE_ENABLE && offset != ZONE_SCALE && offset != ZONE_KEY)
+        return;
+    if (u16* kept = KeptScaleWord(zone / PARAM_CONFIG_ZONE_SPAN, zone / PARAM_ZONE_SIZE % PARAM_ZONE_ROWS))
+        *kept = 0;
 }

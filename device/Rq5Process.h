@@ -26,6 +26,8 @@ public:
     // the settings files exchange zone rows only in this form.
     void EncodeBlock(u32 config, u32 row, u8 out[ZONE_BLOCK_SIZE]);
     // Sets the row without notification; a note delay past the last step is corrected in block.
+    // Scale bytes that no scale of the table means are kept as they were and
+    // written back with the row until the user changes its scale.
     void DecodeBlock(u8 block[ZONE_BLOCK_SIZE], u32 config, u32 row);
 
     // Keeping the model and the current device in step; main thread only.
@@ -85,6 +87,9 @@ public:
         kSentAfterReading, // the record's other values were read first: the controls need them
         kNotRead           // nothing sent; the record's values are back as the model held them
     };
+    // Sets the user's change of parameter id in the model, where it replaces
+    // whatever the model kept of the device's bytes for it.
+    void SetUserValue(u32 id, f32 value);
     // Writes the user's change of parameter id, already set in the model. A
     // record that carries other values too and is not known is read again
     // first, and the user's value put back over what was read. Changed values
@@ -130,7 +135,13 @@ private:
     void SendConfigBlocks(u32 config, std::vector<u32>& unread);
     void ReportUnsent(const std::vector<u32>& unread);
 
+    // The scale word of a zone row when its scale bytes name no scale of the
+    // table, else 0; null for a row that does not exist.
+    u16* KeptScaleWord(u32 config, u32 row);
+    void ForgetKeptScaleWord(u32 id);
+
     std::array<bool, RECORD_COUNT> knownRecords{};
+    std::array<u16, PARAM_CONFIG_COUNT * PARAM_ZONE_ROWS> keptScaleWords{};
     // What the model held of each parameter when its record was last forgotten:
     // a record that cannot be read again goes back to it.
     std::vector<HeldValue> held;

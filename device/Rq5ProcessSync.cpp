@@ -555,6 +555,8 @@ Rq5Process::EditResult Rq5Process::SendEdit(u32 id)
                 return EditResult::kNotRead;
             }
             Restore(id, edited);
+            // The read gave back the device's scale bytes, which the user's scale replaces.
+            ForgetKeptScaleWord(id);
             for (u32 other : ids)
                 NotifyParameterChanged(other);
             pageBehind = true;

@@ -58,7 +58,7 @@ void SetNoteRangeText(ZoneRowParameters& row, u32 offset, u16 word)
 }
 }
 
-void ZoneBlockEncode(const ZoneRowParameters& row, u8 out[ZONE_BLOCK_SIZE])
+void ZoneBlockEncode(const ZoneRowParameters& row, u8 out[ZONE_BLOCK_SIZE], u16 keptScaleWord)
 {
     std::memset(out, 0, ZONE_BLOCK_SIZE);
 
@@ -66,8 +66,8 @@ void ZoneBlockEncode(const ZoneRowParameters& row, u8 out[ZONE_BLOCK_SIZE])
         if (HidIntegerByte(row.GetValue(flag.offset)) != 0)
             out[0] |= static_cast<u8>(1u << flag.bit);
 
-    u16 scaleWord = 0;
-    if (row.GetByte(kScaleEnable) != 0)
+    u16 scaleWord = keptScaleWord;
+    if (scaleWord == 0 && row.GetByte(kScaleEnable) != 0)
     {
         // An index outside the table contributes no mask rather than reading past it.
         const i64 scale = HidTruncate(row.GetValue(kScale));
@@ -92,8 +92,9 @@ void ZoneBlockEncode(const ZoneRowParameters& row, u8 out[ZONE_BLOCK_SIZE])
     out[6] = HidIntegerByte(row.GetValue(kChannel));
 }
 
-void ZoneBlockDecode(u8 block[ZONE_BLOCK_SIZE], ZoneRowParameters& row)
+u16 ZoneBlockDecode(u8 block[ZONE_BLOCK_SIZE], ZoneRowParameters& row)
 {
+    u16 unknownScaleWord = 0;
     for (const FlagBit& flag : kFlags)
         row.SetValue(flag.offset, (block[0] >> flag.bit) & 1 ? 1.0f : 0.0f);
 
@@ -114,6 +115,7 @@ void ZoneBlockDecode(u8 block[ZONE_BLOCK_SIZE], ZoneRowParameters& row)
         else
         {
             row.SetFromByte(kScaleEnable, 0);
+            unknownScaleWord = scaleWord;
         }
     }
 
@@ -128,4 +130,5 @@ void ZoneBlockDecode(u8 block[ZONE_BLOCK_SIZE], ZoneRowParameters& row)
     row.SetValue(kNoteDelay, static_cast<f32>(block[10]));
 
     row.SetValue(kChannel, static_cast<f32>(block[6]));
+    return unknownScaleWord;
 }

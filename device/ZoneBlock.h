@@ -49,8 +49,11 @@ private:
     i64 rowBase;
 };
 
-// Fills out from the row's parameters.
-void ZoneBlockEncode(const ZoneRowParameters& row, u8 out[ZONE_BLOCK_SIZE]);
+// Fills out from the row's parameters. A keptScaleWord other than 0 goes into the
+// scale bytes as it stands, in place of the row's scale and key.
+void ZoneBlockEncode(const ZoneRowParameters& row, u8 out[ZONE_BLOCK_SIZE], u16 keptScaleWord = 0);
 // Sets the row's parameters from block, without notification. A note delay above
-// the device's last step is taken as that step and corrected in block.
-void ZoneBlockDecode(u8 block[ZONE_BLOCK_SIZE], ZoneRowParameters& row);
+// the device's last step is taken as that step and corrected in block. Gives the
+// scale word when no scale has its mask (the row then shows no scale), else 0:
+// whoever keeps the row keeps that word, so that writing the row loses nothing.
+u16 ZoneBlockDecode(u8 block[ZONE_BLOCK_SIZE], ZoneRowParameters& row);

@@ -246,8 +246,10 @@ bool CBackPage::HandleMessage(CCMsg* msg)
         const u32 k = id - (first ? PARAM_CURVE_A : PARAM_CURVE_B);
         CCPotControl* knob = first ? curveAKnobs[k] : curveBKnobs[k];
         CCMenuSelector* menu = first ? curveAMenus[k] : curveBMenus[k];
+        // The editor has set and written the value already: the other control
+        // of the pair only shows it, or the device would get it twice.
         if (knob != nullptr)
-            knob->SetValue(msg->value, true, true, false);
+            knob->SetValue(msg->value, false, true, false);
         if (menu != nullptr)
             menu->SetValue(msg->value, false, true, false);
     }

@@ -243,8 +243,7 @@ void CCEditor::HandleParameterChange(CCMsg* msg)
     if (process != nullptr)
     {
         PARAMETER_TABLE* table = process->GetParameterTable();
-        if (table != nullptr)
-            table->SetValue(id, msg->fvalue);
+        process->SetUserValue(id, msg->fvalue);
         if (process->connected)
         {
             switch (id)

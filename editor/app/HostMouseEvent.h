@@ -30,4 +30,6 @@ struct HostMouseEvent
     bool shift = false;
     bool ctrl = false;
     double wheelDeltaY = 0;
+    // The framework's sign of wheelDeltaY is the other way round (natural scrolling).
+    bool wheelReversed = false;
 };

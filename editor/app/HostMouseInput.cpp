@@ -21,11 +21,19 @@ u16 HostMouseInput::CodeFor(const HostMouseEvent& event)
     return CCMSG_MOUSE_MOVE;
 }
 
+// The framework counts a wheel turned away from the user as positive unless the
+// desktop reverses it; the toolkit's ids are those of a desktop with natural
+// scrolling, where it arrives as negative.
+u32 HostMouseInput::WheelIdFor(double deltaY, bool reversed)
+{
+    return CCMouseMsg::WheelId(reversed ? deltaY : -deltaY);
+}
+
 CCMouseMsg HostMouseInput::MessageFor(const HostMouseEvent& event)
 {
     CCMouseMsg m;
     m.code = CodeFor(event);
-    m.id = event.kind == HostMouseEvent::Kind::wheel ? CCMouseMsg::WheelId(event.wheelDeltaY) : 0;
+    m.id = event.kind == HostMouseEvent::Kind::wheel ? WheelIdFor(event.wheelDeltaY, event.wheelReversed) : 0;
     m.x = event.x;
     m.y = event.y;
     m.dx = CCMouseMsg::RoundOffset(event.positionX - event.downX);

@@ -19,6 +19,10 @@ public:
 
     static u16 CodeFor(const HostMouseEvent& event);
     static CCMouseMsg MessageFor(const HostMouseEvent& event);
+    // The toolkit's wheel id, positive for a wheel turned away from the user,
+    // whatever the desktop's scrolling direction: the toolkit's controls rise
+    // and its menus go back for it.
+    static u32 WheelIdFor(double deltaY, bool reversed);
 
 private:
     CCPageManager& manager;

@@ -92,7 +92,7 @@ void MainComponent::OpenEditor()
     editor->open = 1;
 }
 
-void MainComponent::Deliver(const juce::MouseEvent& e, HostMouseEvent::Kind kind, double wheelDeltaY)
+void MainComponent::Deliver(const juce::MouseEvent& e, HostMouseEvent::Kind kind, const juce::MouseWheelDetails* wheel)
 {
     HostMouseEvent event;
     event.kind = kind;
@@ -108,7 +108,11 @@ void MainComponent::Deliver(const juce::MouseEvent& e, HostMouseEvent::Kind kind
     event.screenY = e.getScreenY();
     event.shift = e.mods.isShiftDown();
     event.ctrl = e.mods.isCtrlDown();
-    event.wheelDeltaY = wheelDeltaY;
+    if (wheel != nullptr)
+    {
+        event.wheelDeltaY = wheel->deltaY;
+        event.wheelReversed = wheel->isReversed;
+    }
     mouse->Deliver(event);
 }
 
@@ -122,7 +126,7 @@ void MainComponent::mouseDoubleClick(const juce::MouseEvent&) {}
 
 void MainComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    Deliver(e, HostMouseEvent::Kind::wheel, wheel.deltaY);
+    Deliver(e, HostMouseEvent::Kind::wheel, &wheel);
 }
 
 void MainComponent::handleAsyncUpdate()

@@ -50,7 +50,7 @@ private:
     void RepaintFlushed(const CCRect& area);
     double WindowScale() const;
     void DrawScaled(juce::Graphics& g, juce::Rectangle<int> shown, float scale);
-    void Deliver(const juce::MouseEvent& e, HostMouseEvent::Kind kind, double wheelDeltaY = 0);
+    void Deliver(const juce::MouseEvent& e, HostMouseEvent::Kind kind, const juce::MouseWheelDetails* wheel = nullptr);
     bool Choose(const juce::String& title, const juce::File& start, const std::string& patterns, int flags,
                 char* path);
 

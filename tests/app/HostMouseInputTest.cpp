@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "editor/app/HostMouseInput.h"
+#include "toolkit/controls/CCHorizontalSlider.h"
+#include "toolkit/controls/CCMenuSelector.h"
+#include "toolkit/controls/CCPotControl.h"
 #include "toolkit/core/CCModalScope.h"
 #include "toolkit/core/CCPageManager.h"
 
@@ -101,15 +105,86 @@ TEST(HostMouseInput, TheMessageCarriesPointsAndModifiersAndNothingElse)
     EXPECT_EQ(m.text, nullptr);
 }
 
-TEST(HostMouseInput, WheelIdsAreTheVerticalDeltaTimesMinus256Truncated)
+TEST(HostMouseInput, AWheelTurnedAwayFromTheUserGivesAPositiveIdWhicheverWayTheDesktopScrolls)
 {
-    HostMouseEvent e = Event(Kind::wheel, false);
-    e.wheelDeltaY = 0.25f;
-    EXPECT_EQ(static_cast<i32>(HostMouseInput::MessageFor(e).id), -64);
-    e.wheelDeltaY = -0.1f;
-    EXPECT_EQ(static_cast<i32>(HostMouseInput::MessageFor(e).id), 25);
-    e.wheelDeltaY = 0.001f;
-    EXPECT_EQ(static_cast<i32>(HostMouseInput::MessageFor(e).id), 0);
+    // X11 reports one notch of a classic wheel as 50/256; a desktop with natural
+    // scrolling reverses the sign of what it reports and says so.
+    constexpr double kNotch = 50.0 / 256.0;
+    const struct
+    {
+        double deltaY;
+        bool reversed;
+        i32 id;
+    } cases[] = {
+        {kNotch, false, 50},  {-kNotch, false, -50}, {0.25, false, 64}, {-0.1, false, -25}, {0.001, false, 0},
+        {-kNotch, true, 50},  {kNotch, true, -50},   {0.25, true, -64}, {-0.1, true, 25},   {0.001, true, 0},
+        {-0.001, true, 0},    {0.0, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        HostMouseEvent e = Event(Kind::wheel, false);
+        e.wheelDeltaY = c.deltaY;
+        e.wheelReversed = c.reversed;
+        EXPECT_EQ(static_cast<i32>(HostMouseInput::MessageFor(e).id), c.id)
+            << "delta " << c.deltaY << (c.reversed ? " reversed" : "");
+    }
+}
+
+namespace
+{
+class DispatchingManager : public CCPageManager
+{
+public:
+    DispatchingManager() : CCPageManager(CCRect{0, 0, 640, 480}) {}
+    ~DispatchingManager() override { StopFades(); }
+    void FlushRect(const CCRect&) override {}
+};
+} // namespace
+
+TEST(HostMouseInput, AWheelTurnedAwayRaisesKnobsAndSlidersAndMovesMenusToThePreviousItem)
+{
+    DispatchingManager manager;
+    auto* knob = new CCPotControl(1, {0, 0, 32, 32}, 0, 127, 0, 60, 0, nullptr, 0, 0);
+    auto* slider = new CCHorizontalSlider(2, {100, 0, 300, 20}, {24, 0}, 0, 0, 0, 9, 4, nullptr, 0);
+    auto* menu = new CCMenuSelector(3, {400, 0, 480, 20}, 0, 0, 0, nullptr, 0);
+    const char* items[] = {"one", "two", "three"};
+    for (CControl* c : std::initializer_list<CControl*>{knob, slider, menu})
+        manager.AddChild(c);
+    menu->SetItems(items, 3);
+    menu->SetValue(1, false, false, false);
+    HostMouseInput input(manager);
+
+    for (const bool reversed : {false, true})
+    {
+        SCOPED_TRACE(reversed ? "natural scrolling" : "classic scrolling");
+        const i32 knobBefore = knob->value;
+        const i32 sliderBefore = slider->value;
+        const i32 menuBefore = menu->value;
+        HostMouseEvent away = Event(Kind::wheel, false);
+        away.wheelDeltaY = reversed ? -50.0 / 256.0 : 50.0 / 256.0;
+        away.wheelReversed = reversed;
+        for (const CCPoint& p : {CCPoint{16, 16}, CCPoint{200, 10}, CCPoint{440, 10}})
+        {
+            away.x = p.x;
+            away.y = p.y;
+            input.Deliver(away);
+        }
+        EXPECT_EQ(knob->value, knobBefore + 1);
+        EXPECT_EQ(slider->value, sliderBefore + 1);
+        EXPECT_EQ(menu->value, menuBefore - 1);
+
+        HostMouseEvent towards = away;
+        towards.wheelDeltaY = -away.wheelDeltaY;
+        for (const CCPoint& p : {CCPoint{16, 16}, CCPoint{200, 10}, CCPoint{440, 10}})
+        {
+            towards.x = p.x;
+            towards.y = p.y;
+            input.Deliver(towards);
+        }
+        EXPECT_EQ(knob->value, knobBefore);
+        EXPECT_EQ(slider->value, sliderBefore);
+        EXPECT_EQ(menu->value, menuBefore);
+    }
 }
 
 TEST(HostMouseInput, DuringAModalWaitOnlyTheReleaseOfAnEarlierPressGetsThrough)

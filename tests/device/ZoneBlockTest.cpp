@@ -175,6 +175,43 @@ TEST(ZoneBlock, AnUnknownMaskOrNoScaleLeavesScaleAndKeyAsTheyWere)
     }
 }
 
+TEST(ZoneBlock, DecodingGivesBackOnlyAScaleWordNoScaleOfTheTableMeans)
+{
+    const struct
+    {
+        u16 word;
+        u16 kept;
+    } cases[] = {{0x7123, 0x7123}, {0x0FFF, 0x0FFF}, {0x7000, 0x7000}, {0x752A, 0}, {0x054A, 0}, {0x0000, 0}};
+    for (const auto& c : cases)
+    {
+        FakeRow row;
+        u8 block[16] = {};
+        block[8] = static_cast<u8>(c.word);
+        block[9] = static_cast<u8>(c.word >> 8);
+        EXPECT_EQ(ZoneBlockDecode(block, row), c.kept) << std::hex << c.word;
+    }
+}
+
+TEST(ZoneBlock, AKeptScaleWordIsEncodedAsItStandsWhateverTheRowsScale)
+{
+    for (const bool scaleOn : {false, true})
+    {
+        FakeRow row;
+        row.value[0] = 1;
+        row.value[6] = scaleOn ? 1.0f : 0.0f;
+        row.value[7] = 20;
+        row.value[8] = 7;
+        u8 out[16];
+        ZoneBlockEncode(row, out, 0x7123);
+        EXPECT_EQ(out[8], 0x23) << scaleOn;
+        EXPECT_EQ(out[9], 0x71) << scaleOn;
+        EXPECT_EQ(out[0], 0x01) << "the other fields are the row's";
+        ZoneBlockEncode(row, out, 0);
+        EXPECT_EQ(out[8], scaleOn ? 0x2A : 0) << "no word kept: the row's own scale";
+        EXPECT_EQ(out[9], scaleOn ? 0x75 : 0);
+    }
+}
+
 TEST(ZoneBlock, ANoteDelayBeyondTheLastStepIsCorrectedInTheRecord)
 {
     struct Case

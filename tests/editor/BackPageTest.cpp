@@ -97,11 +97,11 @@ TEST_F(BackPageTest, ACurveChangeMovesItsKnobAndMenuAndTheDeviceFollows)
     device->ClearLog();
     CBackPage& page = Page();
 
-    // The curve menu reports index 4: its knob takes it and reports it in turn.
+    // The curve menu reports index 4: its knob takes it, and the device gets it once.
     SendValueChanged(PARAM_CURVE_A + 1, 4, 4.0f / 12.0f);
     EXPECT_EQ(page.curveAKnobs[1]->value, 4);
     EXPECT_EQ(page.curveAMenus[1]->value, 4);
-    ASSERT_FALSE(device->Requests().empty());
+    ASSERT_EQ(device->Requests().size(), 1u);
     for (const auto& r : device->Requests())
     {
         EXPECT_EQ(Key(r), (RequestKey{HID_DIR_WRITE, HID_TYPE_CONFIG, HID_CFG_CURVE_A, {1, 0, 0, 0}}));

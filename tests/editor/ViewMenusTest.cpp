@@ -157,7 +157,7 @@ size_t CurveWrites(const Rq5Emulator& device, u32 command, u8 config)
     return n;
 }
 
-TEST_F(ViewMenusTest, ACurvePickedFromItsMenuIsWrittenTwiceAndThenNothingMore)
+TEST_F(ViewMenusTest, ACurvePickedFromItsMenuIsWrittenOnceAndThenNothingMore)
 {
     auto device = Connect();
     device->ClearLog();
@@ -169,14 +169,14 @@ TEST_F(ViewMenusTest, ACurvePickedFromItsMenuIsWrittenTwiceAndThenNothingMore)
     EXPECT_EQ(page->curveAKnobs[1]->value, pick);
     EXPECT_EQ(menu->value, pick);
     EXPECT_FLOAT_EQ(Table().GetValue(PARAM_CURVE_A + 1), static_cast<f32>(pick) / 12.0f);
-    EXPECT_EQ(CurveWrites(*device, HID_CFG_CURVE_A, 1), 2u);
+    EXPECT_EQ(CurveWrites(*device, HID_CFG_CURVE_A, 1), 1u);
     EXPECT_EQ(Table().GetByte(PARAM_CURVE_A + 1), pick);
     char text[32] = {};
     page->curveAKnobs[1]->linkedTextCtrl->GetText(text, sizeof text);
     EXPECT_STRNE(text, "");
 
     Advance(3000);
-    EXPECT_EQ(CurveWrites(*device, HID_CFG_CURVE_A, 1), 2u);
+    EXPECT_EQ(CurveWrites(*device, HID_CFG_CURVE_A, 1), 1u);
     EXPECT_EQ(CurveWrites(*device, HID_CFG_CURVE_B, 1), 0u);
 }
 

@@ -14,7 +14,6 @@
 #include "device/HidRequests.h"
 #include "device/Rq5Parameters.h"
 #include "device/Rq5Process.h"
-#include "device/ScaleTable.h"
 #include "device/ZoneBlock.h"
 #include "tests/fuzz/support/FuzzRequire.h"
 #include "toolkit/params/PARAMETER_TABLE.h"
@@ -198,12 +197,9 @@ const std::vector<Request>& Catalogue()
         {HID_TYPE_ZONE, HID_ZONE_BLOCK,
          [](Rq5Process& p, const u8* index, u8* a)
          {
-             const u16 word = static_cast<u16>(a[8] | a[9] << 8);
              p.DecodeBlock(a, index[0], index[1]);
              a[0] &= 0x7F;
              std::fill(a + 11, a + ZONE_BLOCK_SIZE, 0);
-             if (word != 0 && ScaleTableFind(word & 0xFFF) < 0)
-                 a[8] = a[9] = 0;
          },
          [](Rq5Process& p, const u8* index, u8* out) { p.EncodeBlock(index[0], index[1], out); }, 16},
     };

@@ -119,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     PARAMETER_TABLE& table = *FuzzParameterModel().table;
     const Row row{table};
+    // Nothing kept of the last input's scale bytes.
+    u8 unscaled[ZONE_BLOCK_SIZE] = {};
+    FuzzParameterModel().DecodeBlock(unscaled, kConfig, kRow);
 
     for (u32 offset = 0; offset < PARAM_ZONE_SIZE; ++offset)
     {
@@ -163,9 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected[0] &= 0x7F;
     std::fill(expected.begin() + 11, expected.end(), 0);
     expected[10] = decoded[10];
-    const u16 word = static_cast<u16>(record[8] | record[9] << 8);
-    if (word != 0 && ScaleTableFind(word & 0xFFF) < 0)
-        expected[8] = expected[9] = 0;
     FuzzParameterModel().EncodeBlock(kConfig, kRow, encoded);
     FuzzRequire(std::vector<u8>(encoded, encoded + ZONE_BLOCK_SIZE) == expected,
                 "a decoded record encodes back as itself, with only the decoder's corrections");

@@ -218,3 +218,22 @@ void CCPageManager::CloseEditControl()
     control->Close();
     delete control;
 }
+
+void CCPageManager::EndCapture()
+{
+    CCPageObject* holder = capture;
+    if (holder == nullptr)
+        return;
+    // Off the page, so that no control takes the release for a click of its own.
+    CCMouseMsg release;
+    release.code = CCMSG_MOUSE_UP;
+    release.x = release.y = -1;
+    if (declinedCapture == holder)
+        declinedCapture = nullptr;
+    holder->HandleMouse(&release);
+    if (capture == holder)
+    {
+        holder->SetCapture(false);
+        CCCursor::Show();
+    }
+}

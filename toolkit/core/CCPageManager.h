@@ -30,6 +30,9 @@ public:
     void ForgetObject(CCPageObject* obj);
     void StopFades();
     void CloseEditControl();
+    // Ends the capturing object's drag as its release would; a holder that
+    // does not take the release lets go all the same.
+    void EndCapture();
 
     CCMutex mutex;
     CCFader fader{&mutex};

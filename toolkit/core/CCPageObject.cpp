@@ -257,6 +257,8 @@ void CCPageObject::SetEnabled(bool enable, u8 newAlpha)
 {
     if (id == CCID_DISABLED || (enabled != 0) == enable)
         return;
+    if (!enable)
+        EndCaptureWithin();
     enabled = enable;
     OnEnabledChanged(enable);
     if (newAlpha != 0)
@@ -284,9 +286,26 @@ void CCPageObject::EnableLeaves(bool enable, u8 newAlpha)
 
 void CCPageObject::SetShown(bool show)
 {
+    if (!show && shown)
+        EndCaptureWithin();
     shown = show;
     for (CCPageObject* c = firstChild; c != nullptr; c = c->nextSibling)
         c->SetShown(show);
+}
+
+// A disabled or hidden control takes no release any more, so the drag it holds
+// ends here, while it still can: else the capture and the hidden pointer stay.
+void CCPageObject::EndCaptureWithin()
+{
+    CCPageManager* manager = GetManager();
+    if (manager == nullptr)
+        return;
+    for (CCPageObject* o = manager->capture; o != nullptr; o = o->parent)
+        if (o == this)
+        {
+            manager->EndCapture();
+            return;
+        }
 }
 
 bool CCPageObject::HitTest(const CCPoint& p)
@@ -319,10 +338,12 @@ void CCPageObject::SelectGroups(u16 groups, u16 touched)
 
 void CCPageObject::ApplyGroupVisibility(bool flag)
 {
-    if (parent != nullptr && parent->hasGroupedChildren && groupMask != 0)
-        visible = (groupMask & parent->selectedGroups) != 0;
-    else
-        visible = flag;
+    const bool show = parent != nullptr && parent->hasGroupedChildren && groupMask != 0
+                          ? (groupMask & parent->selectedGroups) != 0
+                          : flag;
+    if (!show && visible)
+        EndCaptureWithin();
+    visible = show;
     OnVisibilityChanged(visible != 0);
     if (managesOwnGroups)
         return;

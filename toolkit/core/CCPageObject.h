@@ -105,6 +105,7 @@ public:
     static constexpr int kMaxRedrawChain = 32;
 
 private:
+    void EndCaptureWithin();
     void UpdateOverlapFlags();
     // Marks in ctx the largest opaque cover among the next few levels of descendants, drawn
     // later than this object and anything before the cover's owner; none in a faded or
