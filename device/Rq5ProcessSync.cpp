@@ -275,14 +275,6 @@ void ShowDeviceMenu(CCMenuSelectorEx& menu, PARAMETER_TABLE* table, const std::v
         menu.Invalidate(false);
 }
 
-// A control that a disconnect disables in the middle of a drag never sees its
-// release: let go of it here, and bring back the cursor the drag hid.
-void ReleaseDrag(CCPageManager& manager)
-{
-    if (manager.capture != nullptr)
-        manager.capture->SetCapture(false);
-    CCCursor::Show();
-}
 }
 
 void Rq5Process::SendParameter(u32 id)
@@ -709,8 +701,9 @@ void Rq5Process::OnConnectionChanged()
         if (editor != nullptr)
             pageLock = std::unique_lock<CCMutex>(editor->mutex);
         CCUpdateBracket bracket(editor);
+        // A drag outlives no device: it ends as its release would.
         if (editor != nullptr && !connected)
-            ReleaseDrag(*editor);
+            editor->EndCapture();
 
         if (HasPage(host))
         {

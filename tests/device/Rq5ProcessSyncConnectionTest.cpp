@@ -92,7 +92,7 @@ TEST_F(DeviceSyncConnection, DisconnectingClearsTheTextsAndDisablesTheContentWit
     EXPECT_EQ(manager.mutex.Depth(), 0u);
 }
 
-TEST_F(DeviceSyncConnection, ADisconnectDuringADragReleasesTheCaptureAndShowsTheCursor)
+TEST_F(DeviceSyncConnection, ADisconnectDuringADragEndsItAsItsReleaseWouldWithTheCursorShownAtThePress)
 {
     process.OnConnectionChanged();
     StartKnobDrag();
@@ -106,7 +106,8 @@ TEST_F(DeviceSyncConnection, ADisconnectDuringADragReleasesTheCaptureAndShowsThe
     EXPECT_EQ(manager.capture, nullptr);
     EXPECT_EQ(page.knob->captured, 0);
     EXPECT_EQ(CCCursor::cursorVisible, 1);
-    EXPECT_EQ(cursor.calls, (std::vector<std::string>{"show"}));
+    // The knob's release puts the pointer back at the press, 26, 26 of a window at 500, 300.
+    EXPECT_EQ(cursor.calls, (std::vector<std::string>{"warp 526,326", "show"}));
 
     SendDrag(manager, CCMSG_MOUSE_MOVE, 60, 26, 34, 0);
     SendDrag(manager, CCMSG_MOUSE_UP, 60, 26, 34, 0);
