@@ -57,11 +57,7 @@ TEST_F(EditorReadsReachThePageTest, AnAllSettingsLoadShowsWhatItsPushReadFirstAf
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        CloseEditor();
-        devices.clear();
-        alerts.errors.clear();
-        bus = std::make_shared<EmulatorBus>();
-        CHidDevice::SetBus(bus);
+        StartOver();
         auto before = Plug("RQ5-OLD", "Old name");
         auto chosen = Plug("RQ5-NEW", "New name");
         chosen->Settings().activeConfig = 2;

@@ -113,10 +113,7 @@ TEST_F(EditorUnreadRecordsTest, AnEditAfterASwitchWhoseReadOfTheRecordFailedKeep
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        CloseEditor();
-        devices.clear();
-        bus = std::make_shared<EmulatorBus>();
-        CHidDevice::SetBus(bus);
+        StartOver();
         auto before = Plug("RQ5-OLD", "Old");
         auto chosen = Plug("RQ5-NEW", "New");
         c.fillOld(before->Settings());
@@ -197,12 +194,8 @@ TEST_F(EditorUnreadRecordsTest, ASaveReadsAnUnreadRowAgainFirstAndWritesNoFileWh
                           Case{"the row never reads", kEveryRead, false}})
     {
         SCOPED_TRACE(c.what);
-        CloseEditor();
-        devices.clear();
-        alerts.errors.clear();
+        StartOver();
         proposedNames.clear();
-        bus = std::make_shared<EmulatorBus>();
-        CHidDevice::SetBus(bus);
         auto device = Plug("RQ5-0001");
         SetRow(*device, 0, 0, kDeviceRow);
         device->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, kRowA1, c.failedAnswers, kFails);

@@ -98,10 +98,7 @@ TEST_F(UnknownScaleTest, OnceTheUserChangesTheScaleEnableScaleOrKeyTheRowWritesT
     for (const ScaleEdit& c : kScaleEdits)
     {
         SCOPED_TRACE(c.edit.what);
-        CloseEditor();
-        devices.clear();
-        bus = std::make_shared<EmulatorBus>();
-        CHidDevice::SetBus(bus);
+        StartOver();
         auto device = Plug("RQ5-0001");
         device->Settings().zones[kConfig][kRow] = kDeviceRow;
         OpenConnected();
@@ -128,10 +125,7 @@ TEST_F(UnknownScaleTest, AnEditThatReadsTheRowAgainFirstKeepsTheBytesOrWritesThe
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.edit.what);
-        CloseEditor();
-        devices.clear();
-        bus = std::make_shared<EmulatorBus>();
-        CHidDevice::SetBus(bus);
+        StartOver();
         auto device = Plug("RQ5-0001");
         device->Settings().zones[kConfig][kRow] = kDeviceRow;
         // The first read of the row fails: the edit reads it again before it writes.

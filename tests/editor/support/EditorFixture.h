@@ -172,6 +172,18 @@ protected:
         offscreen.reset();
     }
 
+    // The next case of a table starts with no editor, no error shown and an
+    // empty bus; the devices of the case before are checked first.
+    void StartOver()
+    {
+        CloseEditor();
+        ExpectNoProtocolViolations();
+        devices.clear();
+        alerts.errors.clear();
+        bus = std::make_shared<EmulatorBus>();
+        CHidDevice::SetBus(bus);
+    }
+
     // Opens the editor on the devices plugged in so far and runs it to its
     // first connection check, which takes the first listed device up.
     void OpenConnected()
