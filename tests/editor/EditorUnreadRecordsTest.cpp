@@ -315,12 +315,7 @@ TEST_F(EditorUnreadRecordsTest, RowsLoadedFromAFileAreTheEditorsOwnAndAreSentWit
     EXPECT_EQ(Take(alerts.errors),
               std::vector<std::string>{ConnectionReport("The settings of zone 1 of configuration A")});
     const std::string path = home + "/a.Rq5_midi";
-    {
-        std::ofstream file(path, std::ios::binary);
-        file.write("QUOBRA-m\xCD\x8B\xAF\xBC\x04\x00\x00\x00", 16);
-        for (u32 r = 0; r < 6; ++r)
-            file.write(reinterpret_cast<const char*>(kDeviceRow.data()), 16);
-    }
+    WriteMidiConfigFile(path, kDeviceRow);
     openChoices = {path};
 
     SendValueChanged(CCID_VIEW_SELECTOR, 1, 0.2f);

@@ -184,12 +184,7 @@ TEST_F(UnknownScaleTest, ARowLoadedFromAFileIsSentWithItsScaleBytesAsTheFileHold
     auto device = Plug("RQ5-0001");
     OpenConnected();
     const std::string path = home + "/c.Rq5_midi";
-    {
-        std::ofstream file(path, std::ios::binary);
-        file.write("QUOBRA-m\xCD\x8B\xAF\xBC\x04\x00\x00\x00", 16);
-        for (u32 r = 0; r < 6; ++r)
-            file.write(reinterpret_cast<const char*>(kDeviceRow.data()), 16);
-    }
+    DeviceRecords::WriteMidiConfigFile(path, kDeviceRow);
     openChoices = {path};
 
     SendValueChanged(CCID_VIEW_SELECTOR, 3, 0.6f);

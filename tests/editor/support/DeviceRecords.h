@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ constexpr int kFails = -1;
 inline void SetRow(Rq5Emulator& device, u32 config, u32 row, const Record& record)
 {
     std::copy(record.begin(), record.end(), device.Settings().zones[config][row].begin());
+}
+
+// A one-configuration settings file, version 4, whose six rows are all row.
+inline void WriteMidiConfigFile(const std::string& path, const Record& row)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write("QUOBRA-m\xCD\x8B\xAF\xBC\x04\x00\x00\x00", 16);
+    for (u32 r = 0; r < 6; ++r)
+        file.write(reinterpret_cast<const char*>(row.data()), 16);
 }
 
 // The one error of a connection whose reads failed.
