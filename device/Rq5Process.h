@@ -31,7 +31,9 @@ public:
     void DecodeBlock(u8 block[ZONE_BLOCK_SIZE], u32 config, u32 row);
 
     // Keeping the model and the current device in step; main thread only.
-    void SendParameter(u32 id);
+    // A write the device does not take leaves its record unknown, so that the
+    // poll reads it back: false then.
+    bool SendParameter(u32 id);
     // Reads everything, shows it, and tells the user once per connection
     // which records could not be read.
     void ReadAllFromDevice();
@@ -85,7 +87,8 @@ public:
     {
         kSent,
         kSentAfterReading, // the record's other values were read first: the controls need them
-        kNotRead           // nothing sent; the record's values are back as the model held them
+        kNotRead,          // nothing sent; the record's values are back as the model held them
+        kNotWritten        // the device did not take it; the record is read back
     };
     // Sets the user's change of parameter id in the model, where it replaces
     // whatever the model kept of the device's bytes for it.
@@ -121,7 +124,17 @@ private:
         std::array<u8, PARAM_STRING_LENGTH> data{};
     };
 
+    // What a step could not send: records that could not be read first, and
+    // records the device did not take.
+    struct Unsent
+    {
+        std::vector<u32> unread;
+        std::vector<u32> unwritten;
+    };
+
     bool ReadRecord(u32 record, u8 index[HID_INDEX_SIZE]);
+    bool Write(u32 id, u8 index[HID_INDEX_SIZE]);
+    void ForgetRecord(u32 record);
     bool ApplyRecordAnswer(u32 record, u8 index[HID_INDEX_SIZE]);
     void ReadAll();
     void ShowReads();
@@ -129,11 +142,12 @@ private:
     void ReportUnreadRecords();
     HeldValue Hold(u32 id) const;
     void Restore(u32 id, const HeldValue& value);
-    void SendKnown(u32 id, u8 index[HID_INDEX_SIZE], std::vector<u32>& unread);
-    // The push's writes; the records that could not be read, and so were not sent, join unread.
-    void PushAllToDevice(std::vector<u32>& unread);
-    void SendConfigBlocks(u32 config, std::vector<u32>& unread);
-    void ReportUnsent(const std::vector<u32>& unread);
+    void SendKnown(u32 id, u8 index[HID_INDEX_SIZE], Unsent& unsent);
+    // The push's writes; what they could not send joins unsent.
+    void PushAllToDevice(Unsent& unsent);
+    void SendConfigBlocks(u32 config, Unsent& unsent);
+    // One message for the step.
+    void ReportUnsent(const Unsent& unsent);
 
     // The scale word of a zone row when its scale bytes name no scale of the
     // table, else 0; null for a row that does not exist.

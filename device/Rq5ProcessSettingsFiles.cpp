@@ -159,11 +159,11 @@ void Rq5Process::LoadSettingsFile(u32 target)
     ProcessPending();
     if (host != nullptr && host->HasPage())
         host->UpdateFromProcess(*this);
-    std::vector<u32> unread;
+    Unsent unsent;
     if (target != 0 && !all)
-        SendConfigBlocks(target - 1, unread);
+        SendConfigBlocks(target - 1, unsent);
     else if (pushed)
-        PushAllToDevice(unread);
+        PushAllToDevice(unsent);
 
     if (!accepted)
     {
@@ -174,12 +174,12 @@ void Rq5Process::LoadSettingsFile(u32 target)
     {
         // No file carries the device name or the active configuration: the
         // load has nothing to say about them.
-        unread.erase(std::remove_if(unread.begin(), unread.end(),
-                                    [&](u32 record) {
-                                        return std::find(carried.begin(), carried.end(), record) == carried.end();
-                                    }),
-                     unread.end());
-        ReportUnsent(unread);
+        const auto notCarried = [&](u32 record) {
+            return std::find(carried.begin(), carried.end(), record) == carried.end();
+        };
+        for (std::vector<u32>* records : {&unsent.unread, &unsent.unwritten})
+            records->erase(std::remove_if(records->begin(), records->end(), notCarried), records->end());
+        ReportUnsent(unsent);
     }
     if (pushed)
         RefreshDeviceMenu();

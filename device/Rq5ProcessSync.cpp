@@ -178,11 +178,13 @@ bool MakeWrite(Rq5Process& process, u32 id, u8 index[HID_INDEX_SIZE], HidWrite& 
     }
 }
 
-void WriteParameter(Rq5Process& process, u32 id, u8 index[HID_INDEX_SIZE])
+// False when the device did not take the write; true also for the ids that write nothing.
+bool WriteParameter(Rq5Process& process, u32 id, u8 index[HID_INDEX_SIZE])
 {
     HidWrite write;
-    if (MakeWrite(process, id, index, write))
-        process.device.Transfer(HID_DIR_WRITE, write.type, write.command, index, write.data);
+    if (!MakeWrite(process, id, index, write))
+        return true;
+    return process.device.Transfer(HID_DIR_WRITE, write.type, write.command, index, write.data);
 }
 
 
@@ -277,10 +279,20 @@ void ShowDeviceMenu(CCMenuSelectorEx& menu, PARAMETER_TABLE* table, const std::v
 
 }
 
-void Rq5Process::SendParameter(u32 id)
+bool Rq5Process::SendParameter(u32 id)
 {
     u8 index[HID_INDEX_SIZE] = {};
-    WriteParameter(*this, id, index);
+    return Write(id, index);
+}
+
+bool Rq5Process::Write(u32 id, u8 index[HID_INDEX_SIZE])
+{
+    if (WriteParameter(*this, id, index))
+        return true;
+    // Without a device nothing could be written; the next connection reads everything anyway.
+    if (connected)
+        ForgetRecord(RecordOfParameter(id));
+    return false;
 }
 
 bool Rq5Process::IsRecordKnown(u32 record) const { return record < RECORD_COUNT && knownRecords[record]; }
@@ -293,11 +305,18 @@ void Rq5Process::SetRecordKnown(u32 record)
 
 void Rq5Process::ForgetRecords()
 {
-    knownRecords.fill(false);
-    const u32 now = CCNowMs();
-    retries.fill(RetryState{now + kFirstRetryMs, kFirstRetryMs});
-    held.assign(PARAM_COUNT, HeldValue{});
-    for (u32 id = 0; id < PARAM_COUNT; ++id)
+    for (u32 record = 0; record < RECORD_COUNT; ++record)
+        ForgetRecord(record);
+}
+
+void Rq5Process::ForgetRecord(u32 record)
+{
+    if (record >= RECORD_COUNT)
+        return;
+    knownRecords[record] = false;
+    retries[record] = RetryState{CCNowMs() + kFirstRetryMs, kFirstRetryMs};
+    held.resize(PARAM_COUNT);
+    for (u32 id : RecordParameters(record))
         held[id] = Hold(id);
 }
 
@@ -556,8 +575,7 @@ Rq5Process::EditResult Rq5Process::SendEdit(u32 id)
         }
         knownRecords[record] = true;
     }
-    SendParameter(id);
-    return result;
+    return SendParameter(id) ? result : EditResult::kNotWritten;
 }
 
 void Rq5Process::ReadAllFromDevice()
@@ -599,68 +617,76 @@ void Rq5Process::ReadAll()
 
 // Writes the record that carries id, unless the model does not know it and
 // cannot read it again: the device keeps its own values then.
-void Rq5Process::SendKnown(u32 id, u8 index[HID_INDEX_SIZE], std::vector<u32>& unread)
+void Rq5Process::SendKnown(u32 id, u8 index[HID_INDEX_SIZE], Unsent& unsent)
 {
     const u32 record = RecordOfParameter(id);
     if (record != RECORD_NONE && !IsRecordKnown(record) && !ReadRecord(record))
     {
-        unread.push_back(record);
+        unsent.unread.push_back(record);
         return;
     }
-    WriteParameter(*this, id, index);
+    if (!Write(id, index))
+        unsent.unwritten.push_back(record);
 }
 
-void Rq5Process::ReportUnsent(const std::vector<u32>& unread)
+void Rq5Process::ReportUnsent(const Unsent& unsent)
 {
     // Without a device nothing could have been sent anyway.
-    if (connected && !unread.empty())
-        CCSystem::ShowError(
-            UnreadRecordsMessage(unread, unread.size() == 1 ? "it was not sent." : "they were not sent.").c_str());
+    if (!connected)
+        return;
+    std::string text;
+    if (!unsent.unread.empty())
+        text = UnreadRecordsMessage(unsent.unread,
+                                    unsent.unread.size() == 1 ? "it was not sent." : "they were not sent.");
+    if (!unsent.unwritten.empty())
+        text += (text.empty() ? "" : "\n\n") + UnwrittenRecordsMessage(unsent.unwritten);
+    if (!text.empty())
+        CCSystem::ShowError(text.c_str());
 }
 
 void Rq5Process::PushAllToDevice()
 {
-    std::vector<u32> unread;
-    PushAllToDevice(unread);
-    ReportUnsent(unread);
+    Unsent unsent;
+    PushAllToDevice(unsent);
+    ReportUnsent(unsent);
     RefreshDeviceMenu();
 }
 
-void Rq5Process::PushAllToDevice(std::vector<u32>& unread)
+void Rq5Process::PushAllToDevice(Unsent& unsent)
 {
     u8 index[HID_INDEX_SIZE] = {};
     ShownReads shown(*this);
-    SendKnown(PARAM_ACTIVE_CONFIG, index, unread);
-    SendKnown(PARAM_DEVICE_NAME, index, unread);
-    SendKnown(PARAM_GLOBAL_VOLUME, index, unread);
+    SendKnown(PARAM_ACTIVE_CONFIG, index, unsent);
+    SendKnown(PARAM_DEVICE_NAME, index, unsent);
+    SendKnown(PARAM_GLOBAL_VOLUME, index, unsent);
     for (u32 k = 0; k < PARAM_CONFIG_COUNT; ++k)
     {
         for (const ConfigValue& value : kConfigValues)
-            SendKnown(value.base + k, index, unread);
+            SendKnown(value.base + k, index, unsent);
     }
-    SendKnown(PARAM_HOLD_CHANNEL, index, unread);
-    SendKnown(PARAM_SUS_CHANNEL, index, unread);
-    SendKnown(PARAM_CONTROLLER_MESSAGE, index, unread);
-    SendKnown(PARAM_GLOBAL_OPTION_0, index, unread);
+    SendKnown(PARAM_HOLD_CHANNEL, index, unsent);
+    SendKnown(PARAM_SUS_CHANNEL, index, unsent);
+    SendKnown(PARAM_CONTROLLER_MESSAGE, index, unsent);
+    SendKnown(PARAM_GLOBAL_OPTION_0, index, unsent);
     for (u32 k = 0; k < PARAM_CONFIG_COUNT; ++k)
-        SendConfigBlocks(k, unread);
+        SendConfigBlocks(k, unsent);
 }
 
 void Rq5Process::SendConfigBlocks(u32 config)
 {
-    std::vector<u32> unread;
+    Unsent unsent;
     {
         ShownReads shown(*this);
-        SendConfigBlocks(config, unread);
+        SendConfigBlocks(config, unsent);
     }
-    ReportUnsent(unread);
+    ReportUnsent(unsent);
 }
 
-void Rq5Process::SendConfigBlocks(u32 config, std::vector<u32>& unread)
+void Rq5Process::SendConfigBlocks(u32 config, Unsent& unsent)
 {
     u8 index[HID_INDEX_SIZE] = {};
     for (u32 r = 0; r < PARAM_ZONE_ROWS; ++r)
-        SendKnown(ZoneParameterIndex(config, r, 0), index, unread);
+        SendKnown(ZoneParameterIndex(config, r, 0), index, unsent);
 }
 
 void Rq5Process::RefreshDeviceMenu()

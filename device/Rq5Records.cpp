@@ -12,6 +12,26 @@ constexpr const char* kConfigValueNames[RECORD_CONFIG_VALUES] = {
     "the controller number", "the velocity filter", "control curve A", "control curve B"};
 
 std::string ConfigLetter(u32 config) { return std::string(1, static_cast<char>('A' + config)); }
+
+// The records as a sentence begins with them.
+std::string RecordNames(const std::vector<u32>& records)
+{
+    // Three names at most: a device that answers nothing would fill a screen.
+    constexpr size_t kNamed = 3;
+    std::string names;
+    const size_t named = records.size() <= kNamed ? records.size() : kNamed - 1;
+    for (size_t i = 0; i < named; ++i)
+    {
+        if (i > 0)
+            names += i + 1 == named && named == records.size() ? " and " : ", ";
+        names += RecordDescription(records[i]);
+    }
+    if (named < records.size())
+        names += " and " + std::to_string(records.size() - named) + " other settings";
+    if (!names.empty())
+        names[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(names[0])));
+    return names;
+}
 }
 
 u32 RecordOfParameter(u32 id)
@@ -126,21 +146,13 @@ std::string RecordDescription(u32 record)
 
 std::string UnreadRecordsMessage(const std::vector<u32>& records, const std::string& consequence)
 {
-    // Three names at most: a device that answers nothing would fill a screen.
-    constexpr size_t kNamed = 3;
-    std::string names;
-    const size_t named = records.size() <= kNamed ? records.size() : kNamed - 1;
-    for (size_t i = 0; i < named; ++i)
-    {
-        if (i > 0)
-            names += i + 1 == named && named == records.size() ? " and " : ", ";
-        names += RecordDescription(records[i]);
-    }
-    if (named < records.size())
-        names += " and " + std::to_string(records.size() - named) + " other settings";
-    if (!names.empty())
-        names[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(names[0])));
-    return names + " could not be read from the device, so " + consequence;
+    return RecordNames(records) + " could not be read from the device, so " + consequence;
+}
+
+std::string UnwrittenRecordsMessage(const std::vector<u32>& records)
+{
+    return RecordNames(records) + " could not be written to the device, so the page will show what the device " +
+           "holds once " + (records.size() == 1 ? "it is" : "they are") + " read back.";
 }
 
 std::vector<u32> AllSettingsFileRecords()

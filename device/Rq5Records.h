@@ -40,6 +40,9 @@ std::string RecordDescription(u32 record);
 // One sentence for the user: the records that could not be read, then what
 // was not done because of it ("so the change was not sent.").
 std::string UnreadRecordsMessage(const std::vector<u32>& records, const std::string& consequence);
+// One sentence for the user: the records the device did not take, which the
+// editor reads back.
+std::string UnwrittenRecordsMessage(const std::vector<u32>& records);
 
 // The records each kind of settings file stores.
 std::vector<u32> AllSettingsFileRecords();

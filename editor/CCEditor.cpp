@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Rq5Settings.h"
 #include "device/HidProtocol.h"
@@ -274,20 +275,25 @@ void CCEditor::HandleParameterChange(CCMsg* msg)
 }
 
 // False when nothing was sent because the record's other values could not be
-// read: the controls then show what the model holds again, and the user is told.
+// read: the controls then show what the model holds again. A write the device
+// did not take keeps the user's value until the record is read back. Either
+// way the user is told once, and a drag ends, or it would try again at every step.
 bool CCEditor::SendEdit(u32 id)
 {
-    if (process->SendEdit(id) != Rq5Process::EditResult::kNotRead)
+    const Rq5Process::EditResult result = process->SendEdit(id);
+    if (result != Rq5Process::EditResult::kNotRead && result != Rq5Process::EditResult::kNotWritten)
         return true;
     if (capture != nullptr)
     {
-        // A drag would try again at every step; one refusal ends it.
         capture->SetCapture(false);
         CCCursor::Show();
     }
-    CCSystem::ShowError(
-        UnreadRecordsMessage({RecordOfParameter(id)}, "the change was not sent.").c_str());
-    return false;
+    const std::vector<u32> record = {RecordOfParameter(id)};
+    CCSystem::ShowError((result == Rq5Process::EditResult::kNotRead
+                             ? UnreadRecordsMessage(record, "the change was not sent.")
+                             : UnwrittenRecordsMessage(record))
+                            .c_str());
+    return result == Rq5Process::EditResult::kNotWritten;
 }
 
 void CCEditor::SelectDevice(f32 value)

@@ -103,6 +103,28 @@ void Rq5Emulator::SpoilAnswers(u8 type, u16 command, const std::array<u8, 4>& in
     spoiled.push_back({type, command, index, count, std::min(length, static_cast<int>(HID_REPORT_SIZE))});
 }
 
+void Rq5Emulator::RefuseWrites(u8 type, u16 command, const std::array<u8, 4>& index)
+{
+    refusedWrites.push_back({type, command, index});
+}
+
+void Rq5Emulator::AcceptWrites()
+{
+    refusedWrites.clear();
+    refuseEveryWrite = false;
+}
+
+bool Rq5Emulator::IsRefused(const Request& write) const
+{
+    if (refuseEveryWrite)
+        return true;
+    // As for answers, the index bytes of a global request mean nothing to the device.
+    return std::any_of(refusedWrites.begin(), refusedWrites.end(), [&](const RefusedWrite& refused) {
+        return refused.type == write.type && refused.command == write.command &&
+               (refused.type == HID_TYPE_GLOBAL || refused.index == write.index);
+    });
+}
+
 void Rq5Emulator::ClearLog()
 {
     reports.clear();
@@ -129,6 +151,12 @@ int Rq5Emulator::OnOutputReport(const u8 report[HID_REPORT_SIZE])
     if (!attached)
         return -1;
     const ReportKind kind = awaitingData ? ReportKind::Data : ReportKind::Command;
+    if (awaitingData && IsRefused(*awaitingData))
+    {
+        LogReport(kind, false, HID_REPORT_SIZE, report);
+        awaitingData.reset();
+        return -1;
+    }
     if (rejectOutputReports > 0 && acceptBeforeRejecting > 0)
     {
         --acceptBeforeRejecting;

@@ -82,6 +82,13 @@ public:
     // index of a configuration or zone request): each fails when length is
     // negative, else delivers only its first length bytes.
     void SpoilAnswers(u8 type, u16 command, const std::array<u8, 4>& index, int count, int length);
+    // From now on the data report of every write of one request (type, command,
+    // and the index of a configuration or zone request) is refused, as by a
+    // device that will not take the value; reads of it still answer.
+    void RefuseWrites(u8 type, u16 command, const std::array<u8, 4>& index);
+    // The data report of every write of every request is refused.
+    void RefuseEveryWrite() { refuseEveryWrite = true; }
+    void AcceptWrites();
     void SetSerial(std::optional<std::string> value) { serial = std::move(value); }
 
     // Contents.
@@ -135,6 +142,15 @@ private:
         int length;
     };
     std::vector<SpoiledAnswers> spoiled;
+    struct RefusedWrite
+    {
+        u8 type;
+        u16 command;
+        std::array<u8, 4> index;
+    };
+    std::vector<RefusedWrite> refusedWrites;
+    bool refuseEveryWrite = false;
+    bool IsRefused(const Request& write) const;
 
     bool strict = true;
     std::vector<Report> reports;

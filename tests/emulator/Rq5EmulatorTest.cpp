@@ -105,6 +105,43 @@ TEST(Rq5Emulator, StoresWhatIsWrittenAndAnswersIt)
     EXPECT_TRUE(device.Violations().empty());
 }
 
+TEST(Rq5Emulator, RefusedWritesKeepTheStoredValueWhileReadsOfTheSameRequestStillAnswer)
+{
+    Rq5Emulator device;
+    device.Settings().config[1][HID_CFG_CURVE_B] = 3;
+    device.RefuseWrites(HID_TYPE_CONFIG, HID_CFG_CURVE_B, {1, 0, 0, 0});
+
+    auto write = [&](u8 config, u8 value) {
+        u8 report[16];
+        const u8 index[4] = {config, 0, 0, 0};
+        HidBuildCommandReport(HID_DIR_WRITE, HID_TYPE_CONFIG, HID_CFG_CURVE_B, index, report);
+        EXPECT_EQ(device.OnOutputReport(report), 0) << "the command report is taken";
+        u8 data[16] = {value};
+        return device.OnOutputReport(data);
+    };
+    EXPECT_EQ(write(1, 9), -1);
+    EXPECT_EQ(write(1, 9), -1) << "refused until accepted again";
+    EXPECT_EQ(write(2, 9), 0) << "another configuration's value";
+    EXPECT_EQ(device.Settings().config[1][HID_CFG_CURVE_B], 3);
+    EXPECT_EQ(device.Settings().config[2][HID_CFG_CURVE_B], 9);
+
+    Command(device, HID_DIR_READ, HID_TYPE_CONFIG, HID_CFG_CURVE_B, {1});
+    u8 answer[16] = {};
+    EXPECT_EQ(device.OnInputReport(answer), 16);
+    EXPECT_EQ(answer[0], 3);
+
+    device.RefuseEveryWrite();
+    Command(device, HID_DIR_WRITE, HID_TYPE_GLOBAL, HID_CMD_GLOBAL_VOLUME);
+    u8 volume[16] = {7};
+    EXPECT_EQ(device.OnOutputReport(volume), -1);
+    EXPECT_EQ(device.Settings().globalVolume, 4);
+
+    device.AcceptWrites();
+    EXPECT_EQ(write(1, 9), 0);
+    EXPECT_EQ(device.Settings().config[1][HID_CFG_CURVE_B], 9);
+    EXPECT_TRUE(device.Violations().empty());
+}
+
 TEST(Rq5Emulator, AnEraseRestoresTheFactorySettingsAndClearsTheName)
 {
     Rq5Emulator device;
