@@ -34,8 +34,8 @@ public:
     // A write the device does not take leaves its record unknown, so that the
     // poll reads it back: false then.
     bool SendParameter(u32 id);
-    // Reads everything, shows it, and tells the user once per connection
-    // which records could not be read.
+    // Reads everything, shows it, and tells the user which records could not
+    // be read, once the page lock is free.
     void ReadAllFromDevice();
     void PushAllToDevice();
     void SendConfigBlocks(u32 config);
@@ -164,8 +164,6 @@ private:
     // Values changed behind the controls' backs since the page was last refreshed.
     bool pageBehind = false;
     bool nameBehind = false;
-    // The user hears of records that cannot be read once per connection.
-    bool unreadReported = false;
 
     struct RetryState
     {

@@ -516,7 +516,7 @@ void Rq5Process::ShowNameInMenu()
 
 void Rq5Process::ReportUnreadRecords()
 {
-    if (!connected || unreadReported)
+    if (!connected)
         return;
     std::vector<u32> unread;
     for (u32 record = 0; record < RECORD_COUNT; ++record)
@@ -524,8 +524,14 @@ void Rq5Process::ReportUnreadRecords()
             unread.push_back(record);
     if (unread.empty())
         return;
-    unreadReported = true;
-    CCSystem::ShowError(UnreadRecordsMessage(unread, kUnreadAtConnection).c_str());
+    const std::string text = UnreadRecordsMessage(unread, kUnreadAtConnection);
+    // A connection or an erase may come inside a dispatch, which holds the page
+    // lock: the fades go on while the alert is open once it is let go.
+    const auto show = [text] { CCSystem::ShowError(text.c_str()); };
+    if (editor != nullptr)
+        editor->AfterDispatch(show);
+    else
+        show();
 }
 
 bool Rq5Process::ReadUnknownRecords(const std::vector<u32>& records, const std::string& consequence)
@@ -755,7 +761,6 @@ void Rq5Process::OnConnectionChanged()
         if (connected)
         {
             ForgetDeviceIdentity();
-            unreadReported = false;
             ForgetRecords();
             ReadAll();
         }
@@ -767,7 +772,6 @@ void Rq5Process::OnConnectionChanged()
         if (editor != nullptr && redraw)
             editor->Invalidate(false);
     }
-    // Told after the page lock is let go: the fades go on while the alert is open.
     ReportUnreadRecords();
 }
 

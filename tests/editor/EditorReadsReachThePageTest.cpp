@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/Rq5Parameters.h"
@@ -217,26 +219,93 @@ TEST_F(EditorReadsReachThePageTest, AGroupThatKeepsFailingIsReadLessAndLessOften
               std::vector<std::string>{ConnectionReport("The settings of zone 5 of configuration C")});
 }
 
-TEST_F(EditorReadsReachThePageTest, AnEraseWhoseReadBackFailsIsToldOnceInTheConnectionAndThePollReadsTheRowAgain)
+TEST_F(EditorReadsReachThePageTest, EachEraseWhoseReadBackFailsIsToldWhetherOrNotTheConnectionWasAndThePollReadsTheRow)
 {
     auto device = Plug("RQ5-0001");
     SetRow(*device, 2, 4, kRowA1);
+    device->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, {2, 4, 0, 0}, 3 * kOneFailedRead, kFails);
     OpenConnected();
-    ASSERT_TRUE(alerts.errors.empty());
-    device->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, {2, 4, 0, 0}, 2 * kOneFailedRead, kFails);
-    alerts.answers = {true, true};
-
-    SendValueChanged(CCID_ERASE, 1, 1.0f);
-    ASSERT_EQ(device->EraseCount(), 1);
     EXPECT_EQ(Take(alerts.errors),
               std::vector<std::string>{ConnectionReport("The settings of zone 5 of configuration C")});
-    SendValueChanged(CCID_ERASE, 1, 1.0f);
-    ASSERT_EQ(device->EraseCount(), 2);
-    EXPECT_TRUE(alerts.errors.empty()) << "told once in the connection";
+    alerts.answers = {true, true};
+
+    for (int erase = 1; erase <= 2; ++erase)
+    {
+        SCOPED_TRACE(erase);
+        SendValueChanged(CCID_ERASE, 1, 1.0f);
+        ASSERT_EQ(device->EraseCount(), erase);
+        EXPECT_EQ(Take(alerts.errors),
+                  std::vector<std::string>{ConnectionReport("The settings of zone 5 of configuration C")});
+    }
 
     Advance(250);
     EXPECT_TRUE(Process().IsRecordKnown(ZoneRecord(2, 4)));
     Record row{};
     Process().EncodeBlock(2, 4, row.data());
     EXPECT_EQ(row, device->Settings().zones[2][4]);
+    EXPECT_TRUE(alerts.errors.empty());
+}
+
+TEST_F(EditorReadsReachThePageTest, TheReportOfGroupsThatFailedToReadIsShownWithThePageLockFreeOnEveryPath)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a plug", [] {}},
+        {"a switch from the device menu",
+         [this] {
+             devices[1]->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, {2, 4, 0, 0}, kOneFailedRead, kFails);
+             SendValueChanged(PARAM_DEVICE_SELECT, 1, 1.0f);
+             ASSERT_EQ(Process().device.GetSerial(), "RQ5-0002");
+         }},
+        {"an erase",
+         [this] {
+             devices[0]->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, {2, 4, 0, 0}, kOneFailedRead, kFails);
+             alerts.answers = {true};
+             SendValueChanged(CCID_ERASE, 1, 1.0f);
+             ASSERT_EQ(devices[0]->EraseCount(), 1);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StartOver();
+        Plug("RQ5-0001")->SpoilAnswers(HID_TYPE_ZONE, HID_ZONE_BLOCK, {2, 4, 0, 0}, kOneFailedRead, kFails);
+        Plug("RQ5-0002");
+        std::vector<bool> lockFree;
+        // The fade thread draws under the page lock: another thread must get it
+        // while the alert is open. The fades of the connection hold it briefly.
+        alerts.whileShown = [&] {
+            std::thread other([&] {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                bool taken = false;
+                while (!taken && std::chrono::steady_clock::now() < deadline)
+                {
+                    taken = editor->mutex.try_lock();
+                    if (!taken)
+                        std::this_thread::yield();
+                }
+                if (taken)
+                    editor->mutex.unlock();
+                lockFree.push_back(taken);
+            });
+            other.join();
+        };
+        OpenConnected();
+        if (std::string(c.what) != "a plug")
+        {
+            ASSERT_EQ(Take(alerts.errors).size(), 1u);
+            lockFree.clear();
+        }
+
+        c.act();
+
+        EXPECT_EQ(Take(alerts.errors),
+                  std::vector<std::string>{ConnectionReport("The settings of zone 5 of configuration C")});
+        EXPECT_EQ(lockFree, std::vector<bool>{true});
+        alerts.whileShown = nullptr;
+    }
 }

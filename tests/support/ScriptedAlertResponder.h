@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,12 @@ public:
     {
         errors.push_back(text);
         modalWhileAsked = CCModalScope::IsActive();
+        if (whileShown)
+            whileShown();
     }
 
+    // Called while each error is shown, as the alert's own loop runs.
+    std::function<void()> whileShown;
     std::deque<bool> answers;
     bool modalWhileAsked = false;
     std::vector<std::string> asked;

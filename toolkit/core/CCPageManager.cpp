@@ -111,6 +111,37 @@ bool CCPageManager::OnMessage(CCMsg* msg)
 
 bool CCPageManager::DispatchMessage(CCMsg* msg)
 {
+    bool handled = false;
+    {
+        struct Depth
+        {
+            u32& depth;
+            explicit Depth(u32& depth) : depth(depth) { ++depth; }
+            ~Depth() { --depth; }
+        } depth(dispatchDepth);
+        handled = Deliver(msg);
+    }
+    // What came due may dispatch again, and queue more for its own end.
+    while (dispatchDepth == 0 && !afterDispatch.empty())
+    {
+        std::vector<std::function<void()>> due;
+        due.swap(afterDispatch);
+        for (const std::function<void()>& done : due)
+            done();
+    }
+    return handled;
+}
+
+void CCPageManager::AfterDispatch(std::function<void()> done)
+{
+    if (dispatchDepth == 0)
+        done();
+    else
+        afterDispatch.push_back(std::move(done));
+}
+
+bool CCPageManager::Deliver(CCMsg* msg)
+{
     // Everything a message changes on the main thread, the fade thread may draw;
     // holding the lock for the whole delivery keeps the two apart.
     CCLock lock(mutex);

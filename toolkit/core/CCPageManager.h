@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "toolkit/time/CCFader.h"
 #include "toolkit/core/CCMutex.h"
 #include "toolkit/core/CCPageObject.h"
@@ -33,6 +36,11 @@ public:
     // Ends the capturing object's drag as its release would; a holder that
     // does not take the release lets go all the same.
     void EndCapture();
+    // Runs done once the manager dispatches no message: at once outside a
+    // dispatch, otherwise when the outermost has let the page lock go. An
+    // alert shown from it leaves the fade thread free to draw meanwhile.
+    // Main thread only.
+    void AfterDispatch(std::function<void()> done);
 
     CCMutex mutex;
     CCFader fader{&mutex};
@@ -53,6 +61,12 @@ public:
     CCPageObject* declinedCapture = nullptr;
 
     static constexpr u32 kHoverDelayMs = 400;
+
+private:
+    bool Deliver(CCMsg* msg);
+
+    u32 dispatchDepth = 0;
+    std::vector<std::function<void()>> afterDispatch;
 };
 
 // Keeps an update bracket open for its lifetime, so that no exception leaves one open.

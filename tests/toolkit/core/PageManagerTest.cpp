@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/toolkit/support/TestPage.h"
 #include "toolkit/core/CCPageException.h"
@@ -152,6 +156,56 @@ TEST_F(ManagerFixture, ADispatchNestedInABroadcastKeepsTheOuterDeclinedCapture)
     EXPECT_EQ(nester->seenInside, nullptr) << "a nested dispatch starts without the outer mark";
     EXPECT_EQ(nester->seenAfter, b);
     EXPECT_EQ(manager.declinedCapture, nullptr);
+}
+
+TEST_F(ManagerFixture, WorkQueuedDuringADispatchRunsOnceTheOutermostHasLetThePageLockGo)
+{
+    std::vector<std::string> done;
+    // Whether another thread, as the fade thread does, can take the page lock now.
+    const auto note = [&](const std::string& what) {
+        bool free = false;
+        std::thread other([&] {
+            free = manager.mutex.try_lock();
+            if (free)
+                manager.mutex.unlock();
+        });
+        other.join();
+        done.push_back(what + (free ? " with the lock free" : " with the lock held"));
+    };
+    struct Queuer : CCPageObject
+    {
+        using CCPageObject::CCPageObject;
+        std::function<void(const std::string&)> note;
+        bool HandleMessage(CCMsg* msg) override
+        {
+            if (msg->code == CCMSG_PREF_CHANGED)
+                GetManager()->AfterDispatch([this] { note("inner"); });
+            return false;
+        }
+        bool HandleMouse(CCMouseMsg*) override
+        {
+            GetManager()->AfterDispatch([this] {
+                note("outer");
+                // Queued by work that runs after the dispatch: at once.
+                GetManager()->AfterDispatch([this] { note("later"); });
+            });
+            CCMsg pref(CCMSG_PREF_CHANGED, 444);
+            GetManager()->DispatchMessage(&pref);
+            note("nested dispatch over");
+            return true;
+        }
+    };
+    auto* queuer = new Queuer(CCRect{0, 0, 10, 10});
+    queuer->note = note;
+    manager.AddChild(queuer);
+
+    manager.AfterDispatch([&] { note("outside"); });
+    CCMouseMsg down = MouseAt(CCMSG_MOUSE_DOWN, 5, 5);
+    manager.DispatchMessage(&down);
+
+    EXPECT_EQ(done, (std::vector<std::string>{"outside with the lock free", "nested dispatch over with the lock held",
+                                              "outer with the lock free", "later with the lock free",
+                                              "inner with the lock free"}));
 }
 
 TEST_F(ManagerFixture, ReleasingTheCaptureReleasesOnlyTheObjectsOwn)
