@@ -9,6 +9,12 @@
 
 void CControlCurve::GetDisplayText(char* out, u8, u8)
 {
+    // Before the device is read a curve holds -1, which names no curve.
+    if (!(value >= 0.0f && value <= 1.0f))
+    {
+        out[0] = '\0';
+        return;
+    }
     const int k = static_cast<i8>(static_cast<i64>(CCRound(12.0 * static_cast<f64>(value))) - 6);
     if (k == 0)
         std::snprintf(out, PARAM_DISPLAY_TEXT_SIZE, "Linear");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "device/CControlCurve.h"
@@ -106,8 +107,9 @@ TEST(DeviceParameterClasses, VelocityFilter)
 TEST(DeviceParameterClasses, ControlCurve)
 {
     CControlCurve p(0, nullptr, 0, 12, 1, PARAM_KIND_SWITCH, -1.0f);
-    EXPECT_EQ(Text(p, p.GetValue()), "Compress 18");
-    CheckDisplay(p, {{0.5f, "Linear"}, {0.75f, "Expand  3"}, {0.0f, "Compress  6"}, {1.0f, "Expand  6"}});
+    EXPECT_EQ(Text(p, p.GetValue()), "") << "a curve not yet read is none of the thirteen";
+    CheckDisplay(p, {{0.5f, "Linear"}, {0.75f, "Expand  3"}, {0.0f, "Compress  6"}, {1.0f, "Expand  6"},
+                     {-0.01f, ""}, {1.01f, ""}, {2.0f, ""}, {std::nanf(""), ""}});
     CheckParse(p, {{"-7", 0.0f}, {"200", 0.0f}, {"3", 0.75f}, {"0", 0.5f}, {"Linear", 0.5f}});
     for (int n = 0; n <= 12; ++n)
     {

@@ -168,7 +168,7 @@ TEST_F(Rq5ProcessModel, CreatedValuesShowAndEncodeAsTheDeviceExpects)
     PARAMETER_TABLE* table = process.GetParameterTable();
     char text[32];
     table->GetDisplayText(PARAM_CURVE_A, text, 0, 0);
-    EXPECT_STREQ(text, "Compress 18");
+    EXPECT_STREQ(text, "") << "a curve not yet read names no curve";
     const u32 transpose = ZoneParameterIndex(0, 0, ZONE_TRANSPOSE);
     EXPECT_EQ(table->GetByte(transpose), 64);
     table->GetDisplayText(transpose, text, 0, 0);

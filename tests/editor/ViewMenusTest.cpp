@@ -191,4 +191,22 @@ TEST_F(ViewMenusTest, CurveKnobsStartOutsideTheirRangeUntilTheFirstRead)
     EXPECT_GE(page->curveAKnobs[0]->value, 0);
     EXPECT_LE(page->curveAKnobs[0]->value, 12);
 }
+TEST_F(ViewMenusTest, CurveFieldsStayEmptyUntilTheFirstReadNamesTheirCurves)
+{
+    const auto fieldText = [](CCPotControl* knob) {
+        char text[32] = "stale";
+        knob->linkedTextCtrl->GetText(text, sizeof text);
+        return std::string(text);
+    };
+    for (u32 k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(fieldText(page->curveAKnobs[k]), "") << k;
+        EXPECT_EQ(fieldText(page->curveBKnobs[k]), "") << k;
+    }
+    auto device = Plug("RQ5-0001");
+    device->Settings().config[3][HID_CFG_CURVE_B] = static_cast<u8>(6 - 9);
+    Advance(1500);
+    EXPECT_EQ(fieldText(page->curveAKnobs[0]), "Linear");
+    EXPECT_EQ(fieldText(page->curveBKnobs[3]), "Expand  3");
+}
 }
