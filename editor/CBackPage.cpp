@@ -295,4 +295,11 @@ void CBackPage::UpdateFromProcess(Rq5Process* process)
     // parameters; without a device the content stays disabled all the same.
     if (!process->connected && contentPanel != nullptr)
         contentPanel->EnableLeaves(false, 0);
+    AskForMissingMarker();
+}
+
+void CBackPage::AskForMissingMarker()
+{
+    if (shownMarkedConfig < 4 && configTabs[shownMarkedConfig] != nullptr)
+        configTabs[shownMarkedConfig]->SetOverlayBitmap(kMarkerImageId);
 }

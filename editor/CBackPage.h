@@ -22,6 +22,8 @@ public:
     // The images of the views the page does not open on, read when a view is first shown.
     static constexpr u32 kConfigPanelImageId = 401;
     static constexpr u32 kSettingsPanelImageId = 400;
+    // The overlay that marks the configuration the device marks.
+    static constexpr u32 kMarkerImageId = 172;
     static constexpr u32 kFontCount = 5;
 
     CBackPage(CCEditor* editor, const CCRect& rect, u32 backgroundId);
@@ -29,7 +31,11 @@ public:
 
     void CreateUI() override;
     bool HandleMessage(CCMsg* msg) override;
+    // Also asks again for a marker image that could not be read.
     void UpdateFromProcess(Rq5Process* process);
+    // The marked tab reads its marker image again where the last read failed;
+    // a tab that has it reads nothing.
+    void AskForMissingMarker();
 
     // The overview's columns and their shared menus.
     void CreateConfigColumn(CCPageObject* overviewPanel, u32 k);

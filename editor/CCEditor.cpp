@@ -44,7 +44,6 @@ constexpr const char* kUpdaterProblem = "There was a problem running the Firmwar
                                         "Firmware Updater, unzip it and place it in the same folder as this Editor.";
 constexpr const char* kFirmwareUpdateFailed = "Firmware Update Failed";
 
-constexpr u32 kMarkerImage = 172;
 constexpr u32 kStatusBits[3] = {2, 4, 5};
 
 bool IsForwardedToPage(u32 id)
@@ -319,6 +318,7 @@ void CCEditor::SetViewSelection(i32 value)
     page->saveTarget = static_cast<u32>(value);
     if (value >= 0 && value <= 5 && page->saveLabel != nullptr)
         page->saveLabel->SetText(kSaveLabels[value]);
+    page->AskForMissingMarker();
 }
 
 void CCEditor::Save()
@@ -465,7 +465,7 @@ void CCEditor::ShowMarker()
         return;
     for (u32 k = 0; k < 4; ++k)
         if (page->configTabs[k] != nullptr)
-            page->configTabs[k]->SetOverlayBitmap(k == process->markedConfig ? kMarkerImage : 0);
+            page->configTabs[k]->SetOverlayBitmap(k == process->markedConfig ? CBackPage::kMarkerImageId : 0);
     page->shownMarkedConfig = process->markedConfig;
 }
 

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/editor/support/ViewsEditorFixture.h"
+#include "toolkit/controls/CSimpleButton.h"
 #include "toolkit/draw/CCBackgroundImage.h"
 #include "toolkit/draw/CCBitmapCache.h"
 
@@ -69,7 +71,27 @@ protected:
     void MoveArchiveAway() { ASSERT_EQ(std::rename(ownArchive.c_str(), (ownArchive + ".old").c_str()), 0); }
     void PutArchiveBack() { ASSERT_EQ(std::rename((ownArchive + ".old").c_str(), ownArchive.c_str()), 0); }
 
+    // Connects a device that marks configuration B while the archive is away:
+    // the marker's image cannot be read. The archive is back afterwards.
+    CSimpleButton* ConnectWithoutTheMarkersImage()
+    {
+        UseOwnArchive();
+        MoveArchiveAway();
+        device = Plug("RQ5-0001");
+        device->Settings().config[0][HID_CFG_CHOICE] = 1;
+        Advance(1500);
+        EXPECT_EQ(page->shownMarkedConfig, 1);
+        CSimpleButton* tab = page->configTabs[1];
+        EXPECT_EQ(tab->overlayBitmap, nullptr);
+        PutArchiveBack();
+        Advance(250);
+        editor->Invalidate(false);
+        EXPECT_EQ(tab->overlayBitmap, nullptr) << "neither the poll nor a draw asks again while the mark stays";
+        return tab;
+    }
+
     std::string ownArchive;
+    std::shared_ptr<Rq5Emulator> device;
 };
 
 TEST_F(ViewImagesTest, TheImagesOfTheViewsNotShownAreReadWhenEachIsFirstShown)
@@ -113,5 +135,22 @@ TEST_F(ViewImagesTest, AViewWhoseImageCouldNotBeReadReadsItAgainWhenItIsNextShow
     Advance(kFirstCheckMs);
     Show(1);
     EXPECT_EQ(DifferingPixels(shownAgain, Shown()), 0u);
+}
+TEST_F(ViewImagesTest, AMarkerWhoseImageCouldNotBeReadIsAskedForAgainWhenAViewIsShown)
+{
+    CSimpleButton* tab = ConnectWithoutTheMarkersImage();
+    SendValueChanged(CCID_VIEW_SELECTOR, 2, 2.0f);
+    EXPECT_NE(tab->overlayBitmap, nullptr);
+    for (CSimpleButton* other : {page->configTabs[0], page->configTabs[2], page->configTabs[3]})
+        EXPECT_EQ(other->overlayBitmap, nullptr);
+}
+
+TEST_F(ViewImagesTest, AMarkerWhoseImageCouldNotBeReadIsAskedForAgainWhenThePageIsRefreshed)
+{
+    CSimpleButton* tab = ConnectWithoutTheMarkersImage();
+    // The poll reads the volume the device was turned to, and the page is refreshed.
+    device->Settings().globalVolume = 7;
+    Advance(250);
+    EXPECT_NE(tab->overlayBitmap, nullptr);
 }
 } // namespace
