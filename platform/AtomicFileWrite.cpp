@@ -163,15 +163,36 @@ int ReadAttribute(int fd, const char* name, std::string& out)
 // The access list goes with the contents: without it the list's mask, kept as
 // the group bits, would apply to the owning group, and its named users and
 // groups would lose their access. A list the new file took from its folder is
-// not the old file's.
+// not the old file's; where it took none, nothing is removed, since a file
+// system whose attributes cannot be changed refuses even that.
 int CopyAccessList(int from, int to)
 {
     std::string list;
     if (int error = ReadAttribute(from, kAccessList, list))
         return error;
-    if (list.empty())
-        return ::fremovexattr(to, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP ? 0 : errno;
-    return ::fsetxattr(to, kAccessList, list.data(), list.size(), 0) == 0 || errno == ENOTSUP ? 0 : errno;
+    if (!list.empty())
+        return ::fsetxattr(to, kAccessList, list.data(), list.size(), 0) == 0 || errno == ENOTSUP ? 0 : errno;
+    std::string taken;
+    if (int error = ReadAttribute(to, kAccessList, taken))
+        return error;
+    if (taken.empty())
+        return 0;
+    return ::fremovexattr(to, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+}
+
+// A file system that sets no modes still saves a file that gives no one more
+// than it is to give.
+int SetMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EPERM && error != EACCES && error != ENOTSUP)
+        return error;
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return error;
+    return (now.st_mode & 07777 & ~mode) == 0 ? 0 : error;
 }
 
 // umask() cannot be read without setting it, for every thread at once.
@@ -241,7 +262,7 @@ int TakeOver(int fd, int original, const struct stat& old)
         (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     if (int error = CopyAccessList(original, fd))
         return error;
-    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+    return SetMode(fd, old.st_mode & 07777);
 }
 
 // The old file, opened to read its access list: for reading where the caller
@@ -382,8 +403,8 @@ int AtomicFileWrite(const char* path, const void* data, size_t size, const NewFi
         mode_t mode = 0;
         if (int error = NewFileMode(folder, mode))
             return error;
-        if (::fchmod(pending.Descriptor(), mode) != 0)
-            return errno;
+        if (int error = SetMode(pending.Descriptor(), mode))
+            return error;
     }
     if (int error = pending.SyncAndClose())
         return error;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -22,6 +23,58 @@
 #include "tests/support/ForkedChild.h"
 
 namespace fs = std::filesystem;
+
+namespace
+{
+// Calls that a file system may refuse where the one under /tmp would not: this
+// program defines them itself, ahead of the C library, and passes each on to it
+// unless a test refuses it.
+enum class Call
+{
+    changeMode,
+    removeAttribute,
+    count
+};
+std::atomic<int> refusals[static_cast<int>(Call::count)];
+
+class RefusedCall
+{
+public:
+    RefusedCall(Call call, int error) : call(call) { refusals[static_cast<int>(call)] = error; }
+    ~RefusedCall() { refusals[static_cast<int>(call)] = 0; }
+    RefusedCall(const RefusedCall&) = delete;
+    RefusedCall& operator=(const RefusedCall&) = delete;
+
+private:
+    Call call;
+};
+
+template <typename Function>
+Function NextDefinition(const char* name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+bool Refused(Call call)
+{
+    const int error = refusals[static_cast<int>(call)];
+    if (error != 0)
+        errno = error;
+    return error != 0;
+}
+}
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept
+{
+    static const auto next = NextDefinition<int (*)(int, mode_t)>("fchmod");
+    return Refused(Call::changeMode) ? -1 : next(fd, mode);
+}
+
+extern "C" int fremovexattr(int fd, const char* name) noexcept
+{
+    static const auto next = NextDefinition<int (*)(int, const char*)>("fremovexattr");
+    return Refused(Call::removeAttribute) ? -1 : next(fd, name);
+}
 
 namespace
 {
@@ -471,4 +524,91 @@ TEST_F(AtomicFileWriteTest, InAFolderWithADefaultAccessListANewFileGetsWhatCreat
     EXPECT_EQ(AccessListOf(plain), "none");
     EXPECT_EQ(ModeOf(plain), 0640u);
     EXPECT_EQ(ReadText(plain), "new");
+}
+
+TEST_F(AtomicFileWriteTest, WhereAccessListsCannotBeChangedAFileWithoutOneIsSavedUnlessTheNewFileTookOneFromItsFolder)
+{
+    const std::string folder = Folder("shared", 0755);
+    const bool defaults = SetAccessList(folder,
+                                        AccessListBytes({{kOwnerEntry, 7, kNoId},
+                                                         {kUserEntry, 7, kOtherUser},
+                                                         {kOwningGroupEntry, 5, kNoId},
+                                                         {kMaskEntry, 7, kNoId},
+                                                         {kOthersEntry, 0, kNoId}}),
+                                        kDefaultAccessList);
+    for (const int error : {EACCES, EPERM})
+        for (const bool inFolderWithDefaults : {false, true})
+        {
+            if (inFolderWithDefaults && !defaults)
+                continue;
+            SCOPED_TRACE(std::string(std::strerror(error)) +
+                         (inFolderWithDefaults ? ", in a folder with a default list" : ", in a plain folder"));
+            const std::string where = inFolderWithDefaults ? folder : root;
+            const std::string path = where + "/settings.Rq5_all";
+            WriteText(path, "old", 0640);
+            ::removexattr(path.c_str(), kAccessList);
+            const std::set<std::string> before = Names(where);
+
+            const RefusedCall refused(Call::removeAttribute, error);
+            const int result = Write(path, "new");
+
+            EXPECT_EQ(ErrorText(result), ErrorText(inFolderWithDefaults ? error : 0));
+            EXPECT_EQ(ReadText(path), inFolderWithDefaults ? "old" : "new");
+            EXPECT_EQ(AccessListOf(path), "none");
+            EXPECT_EQ(ModeOf(path), 0640u);
+            EXPECT_EQ(Names(where), before);
+        }
+    if (!defaults)
+        GTEST_SKIP() << "a folder's default list untried: " << kNoAccessLists;
+}
+
+TEST_F(AtomicFileWriteTest, WhereModesCannotBeSetASaveGoesOnOnlyIfTheFileGivesNoOneMoreThanItShould)
+{
+    struct Case
+    {
+        const char* name;
+        bool exists;
+        mode_t mode;
+        int error;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a file not there yet", false, 0, EPERM, true},
+        {"a file not there yet", false, 0, EACCES, true},
+        {"a file not there yet", false, 0, ENOTSUP, true},
+        {"a file the group may read", true, 0640, EPERM, true},
+        {"a file the group may read", true, 0640, EACCES, true},
+        {"a file the group may read", true, 0640, ENOTSUP, true},
+        {"a private file", true, 0600, EACCES, true},
+        {"a file its owner may write but not read", true, 0200, EPERM, false},
+        {"a file its owner may write but not read", true, 0200, EACCES, false},
+        {"a file its owner may write but not read", true, 0200, ENOTSUP, false},
+        {"a file not there yet, on a failing disk", false, 0, EIO, false},
+    };
+    // The new file is created for its owner alone.
+    const ScopedUmask umask(022);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + ": " + std::strerror(c.error));
+        const std::string path = root + "/settings.Rq5_all";
+        if (c.exists)
+            WriteText(path, "old", c.mode);
+
+        const RefusedCall refused(Call::changeMode, c.error);
+        const int result = Write(path, "new");
+
+        EXPECT_EQ(ErrorText(result), ErrorText(c.saved ? 0 : c.error));
+        if (c.saved)
+        {
+            EXPECT_EQ(ReadText(path), "new");
+            EXPECT_EQ(ModeOf(path), 0600u);
+        }
+        else if (c.exists)
+        {
+            EXPECT_EQ(ReadText(path), "old");
+            EXPECT_EQ(ModeOf(path), c.mode);
+        }
+        EXPECT_EQ(Names(root), c.exists || c.saved ? std::set<std::string>{"settings.Rq5_all"} : std::set<std::string>{});
+        ::unlink(path.c_str());
+    }
 }
