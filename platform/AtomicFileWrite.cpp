@@ -254,30 +254,80 @@ int NewFileMode(int folder, mode_t& mode)
     return 0;
 }
 
-// Owner first: a change of owner clears the set-id bits, which the mode then puts back.
-int TakeOver(int fd, int original, const struct stat& old)
+// Owner first: a change of owner clears the set-id bits, which the mode then
+// puts back. kept is false where the new file could take neither the owner nor
+// the group: only a privileged process may give a file away, and only a member
+// of the group may keep it.
+int TakeOwner(int fd, const struct stat& old, bool& kept)
 {
-    // Only a privileged process may give the file away; a member of its group may still keep the group.
     if (::fchown(fd, old.st_uid, old.st_gid) != 0)
         (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return errno;
+    kept = now.st_uid == old.st_uid || now.st_gid == old.st_gid;
+    return 0;
+}
+
+int TakeOver(int fd, int original, const struct stat& old)
+{
     if (int error = CopyAccessList(original, fd))
         return error;
     return SetMode(fd, old.st_mode & 07777);
 }
 
+int WriteAll(int fd, const void* data, size_t size)
+{
+    const char* at = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, at, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return EIO;
+        at += written;
+        size -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+constexpr int kOpenExisting = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
 // The old file, opened to read its access list: for reading where the caller
 // may, otherwise for writing, which the caller was found to be allowed.
 int OpenOriginal(int folder, const std::string& name, FileDescriptor& out, struct stat& old)
 {
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    out = FileDescriptor(::openat(folder, name.c_str(), O_RDONLY | kFlags));
+    out = FileDescriptor(::openat(folder, name.c_str(), O_RDONLY | kOpenExisting));
     if (!out.IsValid() && errno == EACCES)
-        out = FileDescriptor(::openat(folder, name.c_str(), O_WRONLY | kFlags));
+        out = FileDescriptor(::openat(folder, name.c_str(), O_WRONLY | kOpenExisting));
     if (!out.IsValid())
         return errno;
     if (::fstat(out.Get(), &old) != 0)
         return errno;
     return S_ISREG(old.st_mode) ? 0 : EINVAL;
+}
+
+// A file that a new one would take from its owner and group is written over
+// instead. A settings file of the same kind has the same size, so nothing is
+// cut before the new contents are in.
+int WriteOver(int folder, const std::string& name, const void* data, size_t size)
+{
+    const FileDescriptor fd(::openat(folder, name.c_str(), O_WRONLY | kOpenExisting));
+    if (!fd.IsValid())
+        return errno;
+    struct stat st;
+    if (::fstat(fd.Get(), &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    if (int error = WriteAll(fd.Get(), data, size))
+        return error;
+    if (::ftruncate(fd.Get(), static_cast<off_t>(size)) != 0)
+        return errno;
+    return ::fsync(fd.Get()) == 0 ? 0 : errno;
 }
 
 // The new file until it is renamed into place; removed if it never is.
@@ -319,23 +369,7 @@ public:
         return EEXIST;
     }
 
-    int Write(const void* data, size_t size)
-    {
-        const char* at = static_cast<const char*>(data);
-        while (size > 0)
-        {
-            const ssize_t written = ::write(fd, at, size);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                return errno;
-            if (written == 0)
-                return EIO;
-            at += written;
-            size -= static_cast<size_t>(written);
-        }
-        return 0;
-    }
+    int Write(const void* data, size_t size) { return WriteAll(fd, data, size); }
 
     int SyncAndClose()
     {
@@ -395,6 +429,11 @@ int AtomicFileWrite(const char* path, const void* data, size_t size, const NewFi
         return error;
     if (exists)
     {
+        bool kept = false;
+        if (int error = TakeOwner(pending.Descriptor(), old, kept))
+            return error;
+        if (!kept)
+            return WriteOver(folder, destination.name, data, size);
         if (int error = TakeOver(pending.Descriptor(), original.Get(), old))
             return error;
     }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -33,6 +34,7 @@ enum class Call
 {
     changeMode,
     removeAttribute,
+    cutToSize,
     count
 };
 std::atomic<int> refusals[static_cast<int>(Call::count)];
@@ -74,6 +76,12 @@ extern "C" int fremovexattr(int fd, const char* name) noexcept
 {
     static const auto next = NextDefinition<int (*)(int, const char*)>("fremovexattr");
     return Refused(Call::removeAttribute) ? -1 : next(fd, name);
+}
+
+extern "C" int ftruncate(int fd, off_t length) noexcept
+{
+    static const auto next = NextDefinition<int (*)(int, off_t)>("ftruncate");
+    return Refused(Call::cutToSize) ? -1 : next(fd, length);
 }
 
 namespace
@@ -208,6 +216,15 @@ std::string AccessListOf(const std::string& path, const char* name = kAccessList
 bool SetAccessList(const std::string& path, const std::string& bytes, const char* name = kAccessList)
 {
     return ::lsetxattr(path.c_str(), name, bytes.data(), bytes.size(), 0) == 0;
+}
+
+// Runs body in a forked child as this user, in this group alone.
+std::string AsUser(uid_t user, gid_t group, const std::function<std::string()>& body)
+{
+    return InChild([&] {
+        const bool became = ::setgroups(0, nullptr) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0;
+        return became ? body() : std::string("could not become user ") + std::to_string(user);
+    });
 }
 
 std::string OpenAsOtherUser(const std::string& path, int flags)
@@ -438,12 +455,12 @@ TEST_F(AtomicFileWriteTest, AGroupMemberSavingAnotherUsersFileKeepsItsGroupWithI
         const char* name;
         std::vector<gid_t> callerGroups;
         mode_t mode;
-        gid_t groupAfter;
+        uid_t ownerAfter;
     };
     const Case cases[] = {
-        {"a member of the file's group", {sharedGroup}, 0660, sharedGroup},
-        {"a member of the file's group, of a file with the set-group-id bit", {sharedGroup}, 02660, sharedGroup},
-        {"a caller outside the file's group", {}, 0666, kOtherGroup},
+        {"a member of the file's group", {sharedGroup}, 0660, kOtherUser},
+        {"a member of the file's group, of a file with the set-group-id bit", {sharedGroup}, 02660, kOtherUser},
+        {"a caller outside the file's group, who writes over the file instead", {}, 0666, 0},
     };
     const std::string shared = Folder("shared", 0777, 0, sharedGroup);
     for (const Case& c : cases)
@@ -459,8 +476,8 @@ TEST_F(AtomicFileWriteTest, AGroupMemberSavingAnotherUsersFileKeepsItsGroupWithI
         EXPECT_EQ(result, ErrorText(0));
         struct stat st;
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, kOtherUser) << "only a privileged caller can keep the owner";
-        EXPECT_EQ(st.st_gid, c.groupAfter);
+        EXPECT_EQ(st.st_uid, c.ownerAfter) << "only a privileged caller can keep the owner of a new file";
+        EXPECT_EQ(st.st_gid, sharedGroup);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
         EXPECT_EQ(ReadText(path), "new");
         EXPECT_EQ(Names(shared), std::set<std::string>{"settings.Rq5_all"});
@@ -611,4 +628,76 @@ TEST_F(AtomicFileWriteTest, WhereModesCannotBeSetASaveGoesOnOnlyIfTheFileGivesNo
         EXPECT_EQ(Names(root), c.exists || c.saved ? std::set<std::string>{"settings.Rq5_all"} : std::set<std::string>{});
         ::unlink(path.c_str());
     }
+}
+
+TEST_F(AtomicFileWriteTest, ASaverWhoCanKeepNeitherTheOwnerNorTheGroupWritesOverTheFileSoItStaysItsOwners)
+{
+    if (!CanBecomeOtherUser())
+        GTEST_SKIP() << kNoOtherUser;
+    constexpr uid_t owner = 4343;
+    constexpr gid_t group = 4242;
+    // The second user may write through a named entry, in a folder where it may make its temporary.
+    const std::string list = AccessListBytes({{kOwnerEntry, 6, kNoId},
+                                              {kUserEntry, 6, kOtherUser},
+                                              {kOwningGroupEntry, 6, kNoId},
+                                              {kMaskEntry, 6, kNoId},
+                                              {kOthersEntry, 0, kNoId}});
+    const std::string shared = Folder("shared", 0777);
+    const std::string path = shared + "/settings.Rq5_all";
+    struct Case
+    {
+        const char* name;
+        std::string old;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"new contents as long as the old", "old settings", "new settings"},
+        {"new contents shorter than the old", "old settings of a longer file", "new settings"},
+        {"new contents longer than the old", "old", "new settings of a longer file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteText(path, c.old, 0660, owner);
+        ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+        if (!SetAccessList(path, list))
+            GTEST_SKIP() << kNoAccessLists << " (" << std::strerror(errno) << ")";
+        struct stat before;
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const std::string listBefore = AccessListOf(path);
+
+        const std::string result = AsOtherUser([&] { return ErrorText(Write(path, c.saved)); });
+
+        EXPECT_EQ(result, ErrorText(0));
+        struct stat after;
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "written over, not replaced";
+        EXPECT_EQ(after.st_uid, owner);
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(after.st_mode & 07777, 0660u);
+        EXPECT_EQ(AccessListOf(path), listBefore);
+        // Outside the file's group, so that only the owner's entry lets it read.
+        EXPECT_EQ(AsUser(owner, group + 1, [&] { return ReadText(path); }), c.saved);
+        EXPECT_EQ(Names(shared), std::set<std::string>{"settings.Rq5_all"});
+        ::unlink(path.c_str());
+    }
+}
+
+TEST_F(AtomicFileWriteTest, AFileThatCannotBeWrittenOverIsReportedWithTheSystemsErrorAndStaysItsOwners)
+{
+    if (!CanBecomeOtherUser())
+        GTEST_SKIP() << kNoOtherUser;
+    const std::string shared = Folder("shared", 0777);
+    const std::string path = shared + "/settings.Rq5_all";
+    WriteText(path, "old settings", 0666, 4343);
+
+    const RefusedCall refused(Call::cutToSize, EIO);
+    const std::string result = AsOtherUser([&] { return ErrorText(Write(path, "new settings")); });
+
+    EXPECT_EQ(result, ErrorText(EIO));
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4343u);
+    EXPECT_EQ(st.st_gid, 4343u);
+    EXPECT_EQ(Names(shared), std::set<std::string>{"settings.Rq5_all"});
 }
