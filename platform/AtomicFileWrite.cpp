@@ -330,6 +330,19 @@ int WriteOver(int folder, const std::string& name, const void* data, size_t size
     return ::fsync(fd.Get()) == 0 ? 0 : errno;
 }
 
+// Room for the suffix within the 255 bytes of a file name, cut where a
+// character begins: file systems that check names refuse a broken one.
+size_t StemLength(const std::string& target)
+{
+    constexpr size_t kLongest = 200;
+    if (target.size() <= kLongest)
+        return target.size();
+    size_t length = kLongest;
+    while (length > 0 && (static_cast<unsigned char>(target[length]) & 0xC0) == 0x80)
+        --length;
+    return length;
+}
+
 // The new file until it is renamed into place; removed if it never is.
 class PendingFile
 {
@@ -347,8 +360,7 @@ public:
 
     int Create(const std::string& target)
     {
-        // Room for the suffix within the 255 bytes of a file name.
-        const std::string stem = "." + target.substr(0, 200) + ".";
+        const std::string stem = "." + target.substr(0, StemLength(target)) + ".";
         for (int attempt = 0; attempt < kNameAttempts; ++attempt)
         {
             std::string letters;

@@ -227,6 +227,27 @@ std::string AsUser(uid_t user, gid_t group, const std::function<std::string()>& 
     });
 }
 
+// Lead bytes followed by as many continuation bytes as they announce.
+bool IsUtf8(const std::string& text)
+{
+    for (size_t at = 0; at < text.size();)
+    {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t length = lead < 0x80             ? 1
+                              : (lead & 0xE0) == 0xC0 ? 2
+                              : (lead & 0xF0) == 0xE0 ? 3
+                              : (lead & 0xF8) == 0xF0 ? 4
+                                                      : 0;
+        if (length == 0 || at + length > text.size())
+            return false;
+        for (size_t i = 1; i < length; ++i)
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+                return false;
+        at += length;
+    }
+    return true;
+}
+
 std::string OpenAsOtherUser(const std::string& path, int flags)
 {
     return AsOtherUser([&] {
@@ -700,4 +721,37 @@ TEST_F(AtomicFileWriteTest, AFileThatCannotBeWrittenOverIsReportedWithTheSystems
     EXPECT_EQ(st.st_uid, 4343u);
     EXPECT_EQ(st.st_gid, 4343u);
     EXPECT_EQ(Names(shared), std::set<std::string>{"settings.Rq5_all"});
+}
+
+TEST_F(AtomicFileWriteTest, TheTemporarysNameCutsALongTargetNameOnlyBetweenCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        size_t before;
+        const char* character;
+    };
+    // The name's first 200 bytes end inside the character.
+    const Case cases[] = {
+        {"a two-byte character", 199, "\xC3\xA9"},
+        {"a three-byte character, after its first byte", 199, "\xE2\x82\xAC"},
+        {"a three-byte character, after its second byte", 198, "\xE2\x82\xAC"},
+        {"a four-byte character", 197, "\xF0\x9D\x84\x9E"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string target = std::string(c.before, 'a') + c.character + "b.Rq5_all";
+        ASSERT_TRUE(IsUtf8(target));
+        std::string temporary;
+
+        const int result = AtomicFileWrite((root + "/" + target).c_str(), "new", 3,
+                                           [&](const std::string& name) { temporary = name; });
+
+        EXPECT_EQ(ErrorText(result), ErrorText(0));
+        EXPECT_TRUE(IsUtf8(temporary)) << temporary;
+        EXPECT_EQ(temporary.compare(0, 1 + c.before, "." + std::string(c.before, 'a')), 0) << temporary;
+        EXPECT_EQ(Names(root), std::set<std::string>{target});
+        ::unlink((root + "/" + target).c_str());
+    }
 }
