@@ -50,6 +50,13 @@ size_t NameLimit(const std::string& folder)
     const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     return limit > 0 ? static_cast<size_t>(limit) : NAME_MAX;
 }
+
+// A refusal the user reads before choosing again.
+bool Refuse(const std::string& message)
+{
+    CCSystem::ShowError(message.c_str());
+    return false;
+}
 }
 
 bool SettleChosenSaveName(char* path, const std::string& patterns)
@@ -60,28 +67,39 @@ bool SettleChosenSaveName(char* path, const std::string& patterns)
     if (name.empty())
         return true;
 
-    std::string target = chosen;
+    const std::string folderPath = chosen.substr(0, slash + 1);
     std::string targetName = name;
     const std::vector<std::string> extensions = Extensions(patterns);
-    bool named = extensions.empty();
-    for (const std::string& extension : extensions)
-        named = named || EndsWith(name, extension);
     path[0] = '\0';
-    if (!named)
+    if (!extensions.empty())
     {
-        const std::string& extension = extensions.front();
-        const std::string added = name.back() == '.' ? extension.substr(1) : extension;
-        target += added;
-        targetName += added;
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : chosen.substr(0, slash);
-        if (targetName.size() > NameLimit(folder))
+        // A name that ends in the extension has it, whatever dots were typed after it.
+        const std::string trimmed = name.substr(0, name.find_last_not_of('.') + 1);
+        const std::string* present = nullptr;
+        for (const std::string& extension : extensions)
+            if (present == nullptr && EndsWith(trimmed, extension))
+                present = &extension;
+        const std::string& extension = present != nullptr ? *present : extensions.front();
+        // Nothing but dots before the extension makes a hidden file, or none.
+        const std::string stem = present != nullptr ? trimmed.substr(0, trimmed.size() - present->size()) : trimmed;
+        if (stem.find_first_not_of('.') == std::string::npos)
+            return Refuse("This file has no name before \"" + extension +
+                          "\", so Load would not list it.\n\nPlease type a name for the file.");
+        if (present != nullptr)
+            targetName = trimmed;
+        else
         {
-            const std::string message =
-                "This file name is too long once \"" + extension + "\" is added.\n\nPlease choose a shorter name.";
-            CCSystem::ShowError(message.c_str());
-            return false;
+            targetName += name.back() == '.' ? extension.substr(1) : extension;
+            const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : chosen.substr(0, slash);
+            if (targetName.size() > NameLimit(folder))
+                return Refuse("This file name is too long once \"" + extension +
+                              "\" is added.\n\nPlease choose a shorter name.");
+            if (folderPath.size() + targetName.size() + 1 > RQ5_PATH_BUFFER_SIZE)
+                return Refuse("This file's path is too long once \"" + extension +
+                              "\" is added.\n\nPlease choose a shorter name or another folder.");
         }
     }
+    const std::string target = folderPath + targetName;
     if (target.size() + 1 > RQ5_PATH_BUFFER_SIZE)
         return false;
     struct stat st;

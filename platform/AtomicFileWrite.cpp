@@ -163,15 +163,36 @@ int ReadAttribute(int fd, const char* name, std::string& out)
 // The access list goes with the contents: without it the list's mask, kept as
 // the group bits, would apply to the owning group, and its named users and
 // groups would lose their access. A list the new file took from its folder is
-// not the old file's.
+// not the old file's; where it took none, nothing is removed, since a file
+// system whose attributes cannot be changed refuses even that.
 int CopyAccessList(int from, int to)
 {
     std::string list;
     if (int error = ReadAttribute(from, kAccessList, list))
         return error;
-    if (list.empty())
-        return ::fremovexattr(to, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP ? 0 : errno;
-    return ::fsetxattr(to, kAccessList, list.data(), list.size(), 0) == 0 || errno == ENOTSUP ? 0 : errno;
+    if (!list.empty())
+        return ::fsetxattr(to, kAccessList, list.data(), list.size(), 0) == 0 || errno == ENOTSUP ? 0 : errno;
+    std::string taken;
+    if (int error = ReadAttribute(to, kAccessList, taken))
+        return error;
+    if (taken.empty())
+        return 0;
+    return ::fremovexattr(to, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+}
+
+// A file system that sets no modes still saves a file that gives no one more
+// than it is to give.
+int SetMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EPERM && error != EACCES && error != ENOTSUP)
+        return error;
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return error;
+    return (now.st_mode & 07777 & ~mode) == 0 ? 0 : error;
 }
 
 // umask() cannot be read without setting it, for every thread at once.
@@ -233,30 +254,93 @@ int NewFileMode(int folder, mode_t& mode)
     return 0;
 }
 
-// Owner first: a change of owner clears the set-id bits, which the mode then puts back.
-int TakeOver(int fd, int original, const struct stat& old)
+// Owner first: a change of owner clears the set-id bits, which the mode then
+// puts back. kept is false where the new file could take neither the owner nor
+// the group: only a privileged process may give a file away, and only a member
+// of the group may keep it.
+int TakeOwner(int fd, const struct stat& old, bool& kept)
 {
-    // Only a privileged process may give the file away; a member of its group may still keep the group.
     if (::fchown(fd, old.st_uid, old.st_gid) != 0)
         (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return errno;
+    kept = now.st_uid == old.st_uid || now.st_gid == old.st_gid;
+    return 0;
+}
+
+int TakeOver(int fd, int original, const struct stat& old)
+{
     if (int error = CopyAccessList(original, fd))
         return error;
-    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+    return SetMode(fd, old.st_mode & 07777);
 }
+
+int WriteAll(int fd, const void* data, size_t size)
+{
+    const char* at = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, at, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return EIO;
+        at += written;
+        size -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+constexpr int kOpenExisting = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // The old file, opened to read its access list: for reading where the caller
 // may, otherwise for writing, which the caller was found to be allowed.
 int OpenOriginal(int folder, const std::string& name, FileDescriptor& out, struct stat& old)
 {
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    out = FileDescriptor(::openat(folder, name.c_str(), O_RDONLY | kFlags));
+    out = FileDescriptor(::openat(folder, name.c_str(), O_RDONLY | kOpenExisting));
     if (!out.IsValid() && errno == EACCES)
-        out = FileDescriptor(::openat(folder, name.c_str(), O_WRONLY | kFlags));
+        out = FileDescriptor(::openat(folder, name.c_str(), O_WRONLY | kOpenExisting));
     if (!out.IsValid())
         return errno;
     if (::fstat(out.Get(), &old) != 0)
         return errno;
     return S_ISREG(old.st_mode) ? 0 : EINVAL;
+}
+
+// A file that a new one would take from its owner and group is written over
+// instead. A settings file of the same kind has the same size, so nothing is
+// cut before the new contents are in.
+int WriteOver(int folder, const std::string& name, const void* data, size_t size)
+{
+    const FileDescriptor fd(::openat(folder, name.c_str(), O_WRONLY | kOpenExisting));
+    if (!fd.IsValid())
+        return errno;
+    struct stat st;
+    if (::fstat(fd.Get(), &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    if (int error = WriteAll(fd.Get(), data, size))
+        return error;
+    if (::ftruncate(fd.Get(), static_cast<off_t>(size)) != 0)
+        return errno;
+    return ::fsync(fd.Get()) == 0 ? 0 : errno;
+}
+
+// Room for the suffix within the 255 bytes of a file name, cut where a
+// character begins: file systems that check names refuse a broken one.
+size_t StemLength(const std::string& target)
+{
+    constexpr size_t kLongest = 200;
+    if (target.size() <= kLongest)
+        return target.size();
+    size_t length = kLongest;
+    while (length > 0 && (static_cast<unsigned char>(target[length]) & 0xC0) == 0x80)
+        --length;
+    return length;
 }
 
 // The new file until it is renamed into place; removed if it never is.
@@ -276,8 +360,7 @@ public:
 
     int Create(const std::string& target)
     {
-        // Room for the suffix within the 255 bytes of a file name.
-        const std::string stem = "." + target.substr(0, 200) + ".";
+        const std::string stem = "." + target.substr(0, StemLength(target)) + ".";
         for (int attempt = 0; attempt < kNameAttempts; ++attempt)
         {
             std::string letters;
@@ -298,23 +381,7 @@ public:
         return EEXIST;
     }
 
-    int Write(const void* data, size_t size)
-    {
-        const char* at = static_cast<const char*>(data);
-        while (size > 0)
-        {
-            const ssize_t written = ::write(fd, at, size);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                return errno;
-            if (written == 0)
-                return EIO;
-            at += written;
-            size -= static_cast<size_t>(written);
-        }
-        return 0;
-    }
+    int Write(const void* data, size_t size) { return WriteAll(fd, data, size); }
 
     int SyncAndClose()
     {
@@ -374,6 +441,11 @@ int AtomicFileWrite(const char* path, const void* data, size_t size, const NewFi
         return error;
     if (exists)
     {
+        bool kept = false;
+        if (int error = TakeOwner(pending.Descriptor(), old, kept))
+            return error;
+        if (!kept)
+            return WriteOver(folder, destination.name, data, size);
         if (int error = TakeOver(pending.Descriptor(), original.Get(), old))
             return error;
     }
@@ -382,8 +454,8 @@ int AtomicFileWrite(const char* path, const void* data, size_t size, const NewFi
         mode_t mode = 0;
         if (int error = NewFileMode(folder, mode))
             return error;
-        if (::fchmod(pending.Descriptor(), mode) != 0)
-            return errno;
+        if (int error = SetMode(pending.Descriptor(), mode))
+            return error;
     }
     if (int error = pending.SyncAndClose())
         return error;

@@ -11,7 +11,12 @@
 // file is the caller's alone until its contents are written; just before the
 // rename it takes the existing file's mode and access list and, where allowed,
 // its owner and group (the group alone where only that may be kept), or for a
-// file not there yet the mode creating it gives. A symbolic link is written
+// file not there yet the mode creating it gives. Where the file system will not
+// set a mode, the new file keeps its own if that gives no one more. An existing
+// file whose owner and group the new one could keep neither of stays its
+// owner's: the new file is dropped and the data written over the old one
+// instead (not followed if it became a link, cut to size afterwards, synced),
+// so a failure there may leave it part written. A symbolic link is written
 // through (a dangling one creates its target) only where the kernel's
 // protected-symlinks rule would follow it: the link is the caller's or its
 // folder's owner's, or the folder is not both sticky and world-writable.

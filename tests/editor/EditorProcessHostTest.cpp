@@ -64,6 +64,10 @@ TEST_F(EditorProcessHostTest, AChosenNameWithoutThePatternsExtensionGetsIt)
         {"/f/mine.RQ5_ALL", "*.Rq5_midi,*.Rq5_all", "/f/mine.RQ5_ALL"},
         {"/f/song.", "*.Rq5_midi", "/f/song.Rq5_midi"},
         {"/f/song..", "*.Rq5_midi", "/f/song..Rq5_midi"},
+        {"/f/song.Rq5_midi.", "*.Rq5_midi", "/f/song.Rq5_midi"},
+        {"/f/song.Rq5_midi...", "*.Rq5_midi", "/f/song.Rq5_midi"},
+        {"/f/SONG.RQ5_MIDI.", "*.Rq5_midi", "/f/SONG.RQ5_MIDI"},
+        {"/f/mine.Rq5_all.", "*.Rq5_midi,*.Rq5_all", "/f/mine.Rq5_all"},
         {"/f.Rq5_midi/mine", "*.Rq5_midi", "/f.Rq5_midi/mine.Rq5_midi"},
         {"/f/any", "*", "/f/any"},
     };
@@ -111,6 +115,7 @@ TEST_F(EditorProcessHostTest, AnExistingFileIsReplacedOnlyAfterTheSameQuestionHo
         {"mine", "mine.Rq5_midi"},
         {"mine.Rq5_midi", "mine.Rq5_midi"},
         {"mine.", "mine.Rq5_midi"},
+        {"mine.Rq5_midi.", "mine.Rq5_midi"},
         {"SONG.RQ5_MIDI", "SONG.RQ5_MIDI"},
     };
     for (const Case& c : cases)
@@ -160,15 +165,63 @@ TEST_F(EditorProcessHostTest, ANameTooLongOnceExtendedIsRefusedWithAMessageBefor
     EXPECT_EQ(names(), before);
 }
 
-TEST_F(EditorProcessHostTest, APathThatTheExtensionWouldPushPastTheBufferCountsAsCancelled)
+TEST_F(EditorProcessHostTest, APathThatTheExtensionWouldPushPastTheBufferIsCancelledWithAMessage)
 {
+    std::string deep;
+    while (deep.size() < RQ5_PATH_BUFFER_SIZE - 100)
+        deep += "/" + std::string(99, 'f');
+    struct Case
+    {
+        const char* name;
+        std::string chosen;
+        std::string error;
+    };
+    // With ".Rq5_midi" each needs 1,024 bytes and the terminating NUL.
+    const Case cases[] = {
+        {"in a deep folder", deep + "/" + std::string(RQ5_PATH_BUFFER_SIZE - 9 - deep.size() - 1, 'a'),
+         "This file's path is too long once \".Rq5_midi\" is added.\n\n"
+         "Please choose a shorter name or another folder."},
+        {"under a name too long for any folder", "/" + std::string(RQ5_PATH_BUFFER_SIZE - 10, 'a'),
+         "This file name is too long once \".Rq5_midi\" is added.\n\nPlease choose a shorter name."},
+    };
     OpenEditor();
-    char path[RQ5_PATH_BUFFER_SIZE] = "Rq5_midi";
-    // With ".Rq5_midi" it needs 1,024 bytes and the terminating NUL.
-    saveChoices = {"/" + std::string(RQ5_PATH_BUFFER_SIZE - 10, 'a')};
-    EXPECT_FALSE(Process().host->ChooseFileToSave(path, "*.Rq5_midi"));
-    EXPECT_STREQ(path, "");
-    EXPECT_TRUE(alerts.asked.empty());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.chosen.size(), RQ5_PATH_BUFFER_SIZE - 9);
+        alerts.errors.clear();
+        char path[RQ5_PATH_BUFFER_SIZE] = "Rq5_midi";
+        saveChoices = {c.chosen};
+        EXPECT_FALSE(Process().host->ChooseFileToSave(path, "*.Rq5_midi"));
+        EXPECT_STREQ(path, "");
+        EXPECT_EQ(alerts.errors, std::vector<std::string>{c.error});
+        EXPECT_TRUE(alerts.asked.empty());
+    }
+}
+
+TEST_F(EditorProcessHostTest, ANameOfOnlyDotsAndTheExtensionIsRefusedWithAMessageAskingForANameBeforeAnythingIsWritten)
+{
+    Plug("RQ5-0001");
+    OpenConnected();
+    SendValueChanged(CCID_VIEW_SELECTOR, 1, 0.0f);
+    const auto names = [this] {
+        std::set<std::string> all;
+        for (const auto& entry : std::filesystem::directory_iterator(home))
+            all.insert(entry.path().filename().string());
+        return all;
+    };
+    const std::set<std::string> before = names();
+    for (const char* typed : {".Rq5_midi", ".RQ5_MIDI", ".Rq5_midi.", "..Rq5_midi", ".", "..", "..."})
+    {
+        SCOPED_TRACE(typed);
+        alerts.errors.clear();
+        saveChoices = {home + "/" + typed};
+        SendValueChanged(CCID_SAVE, 0, 0.0f);
+        EXPECT_EQ(alerts.errors, std::vector<std::string>{"This file has no name before \".Rq5_midi\", so Load would "
+                                                          "not list it.\n\nPlease type a name for the file."});
+        EXPECT_TRUE(alerts.asked.empty());
+    }
+    EXPECT_EQ(names(), before);
 }
 
 TEST_F(EditorProcessHostTest, SavingAConfigurationUnderTheProposedNameWritesItWithTheExtension)

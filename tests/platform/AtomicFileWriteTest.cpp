@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -22,6 +24,65 @@
 #include "tests/support/ForkedChild.h"
 
 namespace fs = std::filesystem;
+
+namespace
+{
+// Calls that a file system may refuse where the one under /tmp would not: this
+// program defines them itself, ahead of the C library, and passes each on to it
+// unless a test refuses it.
+enum class Call
+{
+    changeMode,
+    removeAttribute,
+    cutToSize,
+    count
+};
+std::atomic<int> refusals[static_cast<int>(Call::count)];
+
+class RefusedCall
+{
+public:
+    RefusedCall(Call call, int error) : call(call) { refusals[static_cast<int>(call)] = error; }
+    ~RefusedCall() { refusals[static_cast<int>(call)] = 0; }
+    RefusedCall(const RefusedCall&) = delete;
+    RefusedCall& operator=(const RefusedCall&) = delete;
+
+private:
+    Call call;
+};
+
+template <typename Function>
+Function NextDefinition(const char* name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+bool Refused(Call call)
+{
+    const int error = refusals[static_cast<int>(call)];
+    if (error != 0)
+        errno = error;
+    return error != 0;
+}
+}
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept
+{
+    static const auto next = NextDefinition<int (*)(int, mode_t)>("fchmod");
+    return Refused(Call::changeMode) ? -1 : next(fd, mode);
+}
+
+extern "C" int fremovexattr(int fd, const char* name) noexcept
+{
+    static const auto next = NextDefinition<int (*)(int, const char*)>("fremovexattr");
+    return Refused(Call::removeAttribute) ? -1 : next(fd, name);
+}
+
+extern "C" int ftruncate(int fd, off_t length) noexcept
+{
+    static const auto next = NextDefinition<int (*)(int, off_t)>("ftruncate");
+    return Refused(Call::cutToSize) ? -1 : next(fd, length);
+}
 
 namespace
 {
@@ -155,6 +216,36 @@ std::string AccessListOf(const std::string& path, const char* name = kAccessList
 bool SetAccessList(const std::string& path, const std::string& bytes, const char* name = kAccessList)
 {
     return ::lsetxattr(path.c_str(), name, bytes.data(), bytes.size(), 0) == 0;
+}
+
+// Runs body in a forked child as this user, in this group alone.
+std::string AsUser(uid_t user, gid_t group, const std::function<std::string()>& body)
+{
+    return InChild([&] {
+        const bool became = ::setgroups(0, nullptr) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0;
+        return became ? body() : std::string("could not become user ") + std::to_string(user);
+    });
+}
+
+// Lead bytes followed by as many continuation bytes as they announce.
+bool IsUtf8(const std::string& text)
+{
+    for (size_t at = 0; at < text.size();)
+    {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t length = lead < 0x80             ? 1
+                              : (lead & 0xE0) == 0xC0 ? 2
+                              : (lead & 0xF0) == 0xE0 ? 3
+                              : (lead & 0xF8) == 0xF0 ? 4
+                                                      : 0;
+        if (length == 0 || at + length > text.size())
+            return false;
+        for (size_t i = 1; i < length; ++i)
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+                return false;
+        at += length;
+    }
+    return true;
 }
 
 std::string OpenAsOtherUser(const std::string& path, int flags)
@@ -385,12 +476,12 @@ TEST_F(AtomicFileWriteTest, AGroupMemberSavingAnotherUsersFileKeepsItsGroupWithI
         const char* name;
         std::vector<gid_t> callerGroups;
         mode_t mode;
-        gid_t groupAfter;
+        uid_t ownerAfter;
     };
     const Case cases[] = {
-        {"a member of the file's group", {sharedGroup}, 0660, sharedGroup},
-        {"a member of the file's group, of a file with the set-group-id bit", {sharedGroup}, 02660, sharedGroup},
-        {"a caller outside the file's group", {}, 0666, kOtherGroup},
+        {"a member of the file's group", {sharedGroup}, 0660, kOtherUser},
+        {"a member of the file's group, of a file with the set-group-id bit", {sharedGroup}, 02660, kOtherUser},
+        {"a caller outside the file's group, who writes over the file instead", {}, 0666, 0},
     };
     const std::string shared = Folder("shared", 0777, 0, sharedGroup);
     for (const Case& c : cases)
@@ -406,8 +497,8 @@ TEST_F(AtomicFileWriteTest, AGroupMemberSavingAnotherUsersFileKeepsItsGroupWithI
         EXPECT_EQ(result, ErrorText(0));
         struct stat st;
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, kOtherUser) << "only a privileged caller can keep the owner";
-        EXPECT_EQ(st.st_gid, c.groupAfter);
+        EXPECT_EQ(st.st_uid, c.ownerAfter) << "only a privileged caller can keep the owner of a new file";
+        EXPECT_EQ(st.st_gid, sharedGroup);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
         EXPECT_EQ(ReadText(path), "new");
         EXPECT_EQ(Names(shared), std::set<std::string>{"settings.Rq5_all"});
@@ -471,4 +562,196 @@ TEST_F(AtomicFileWriteTest, InAFolderWithADefaultAccessListANewFileGetsWhatCreat
     EXPECT_EQ(AccessListOf(plain), "none");
     EXPECT_EQ(ModeOf(plain), 0640u);
     EXPECT_EQ(ReadText(plain), "new");
+}
+
+TEST_F(AtomicFileWriteTest, WhereAccessListsCannotBeChangedAFileWithoutOneIsSavedUnlessTheNewFileTookOneFromItsFolder)
+{
+    const std::string folder = Folder("shared", 0755);
+    const bool defaults = SetAccessList(folder,
+                                        AccessListBytes({{kOwnerEntry, 7, kNoId},
+                                                         {kUserEntry, 7, kOtherUser},
+                                                         {kOwningGroupEntry, 5, kNoId},
+                                                         {kMaskEntry, 7, kNoId},
+                                                         {kOthersEntry, 0, kNoId}}),
+                                        kDefaultAccessList);
+    for (const int error : {EACCES, EPERM})
+        for (const bool inFolderWithDefaults : {false, true})
+        {
+            if (inFolderWithDefaults && !defaults)
+                continue;
+            SCOPED_TRACE(std::string(std::strerror(error)) +
+                         (inFolderWithDefaults ? ", in a folder with a default list" : ", in a plain folder"));
+            const std::string where = inFolderWithDefaults ? folder : root;
+            const std::string path = where + "/settings.Rq5_all";
+            WriteText(path, "old", 0640);
+            ::removexattr(path.c_str(), kAccessList);
+            const std::set<std::string> before = Names(where);
+
+            const RefusedCall refused(Call::removeAttribute, error);
+            const int result = Write(path, "new");
+
+            EXPECT_EQ(ErrorText(result), ErrorText(inFolderWithDefaults ? error : 0));
+            EXPECT_EQ(ReadText(path), inFolderWithDefaults ? "old" : "new");
+            EXPECT_EQ(AccessListOf(path), "none");
+            EXPECT_EQ(ModeOf(path), 0640u);
+            EXPECT_EQ(Names(where), before);
+        }
+    if (!defaults)
+        GTEST_SKIP() << "a folder's default list untried: " << kNoAccessLists;
+}
+
+TEST_F(AtomicFileWriteTest, WhereModesCannotBeSetASaveGoesOnOnlyIfTheFileGivesNoOneMoreThanItShould)
+{
+    struct Case
+    {
+        const char* name;
+        bool exists;
+        mode_t mode;
+        int error;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a file not there yet", false, 0, EPERM, true},
+        {"a file not there yet", false, 0, EACCES, true},
+        {"a file not there yet", false, 0, ENOTSUP, true},
+        {"a file the group may read", true, 0640, EPERM, true},
+        {"a file the group may read", true, 0640, EACCES, true},
+        {"a file the group may read", true, 0640, ENOTSUP, true},
+        {"a private file", true, 0600, EACCES, true},
+        {"a file its owner may write but not read", true, 0200, EPERM, false},
+        {"a file its owner may write but not read", true, 0200, EACCES, false},
+        {"a file its owner may write but not read", true, 0200, ENOTSUP, false},
+        {"a file not there yet, on a failing disk", false, 0, EIO, false},
+    };
+    // The new file is created for its owner alone.
+    const ScopedUmask umask(022);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + ": " + std::strerror(c.error));
+        const std::string path = root + "/settings.Rq5_all";
+        if (c.exists)
+            WriteText(path, "old", c.mode);
+
+        const RefusedCall refused(Call::changeMode, c.error);
+        const int result = Write(path, "new");
+
+        EXPECT_EQ(ErrorText(result), ErrorText(c.saved ? 0 : c.error));
+        if (c.saved)
+        {
+            EXPECT_EQ(ReadText(path), "new");
+            EXPECT_EQ(ModeOf(path), 0600u);
+        }
+        else if (c.exists)
+        {
+            EXPECT_EQ(ReadText(path), "old");
+            EXPECT_EQ(ModeOf(path), c.mode);
+        }
+        EXPECT_EQ(Names(root), c.exists || c.saved ? std::set<std::string>{"settings.Rq5_all"} : std::set<std::string>{});
+        ::unlink(path.c_str());
+    }
+}
+
+TEST_F(AtomicFileWriteTest, ASaverWhoCanKeepNeitherTheOwnerNorTheGroupWritesOverTheFileSoItStaysItsOwners)
+{
+    if (!CanBecomeOtherUser())
+        GTEST_SKIP() << kNoOtherUser;
+    constexpr uid_t owner = 4343;
+    constexpr gid_t group = 4242;
+    // The second user may write through a named entry, in a folder where it may make its temporary.
+    const std::string list = AccessListBytes({{kOwnerEntry, 6, kNoId},
+                                              {kUserEntry, 6, kOtherUser},
+                                              {kOwningGroupEntry, 6, kNoId},
+                                              {kMaskEntry, 6, kNoId},
+                                              {kOthersEntry, 0, kNoId}});
+    const std::string shared = Folder("shared", 0777);
+    const std::string path = shared + "/settings.Rq5_all";
+    struct Case
+    {
+        const char* name;
+        std::string old;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"new contents as long as the old", "old settings", "new settings"},
+        {"new contents shorter than the old", "old settings of a longer file", "new settings"},
+        {"new contents longer than the old", "old", "new settings of a longer file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteText(path, c.old, 0660, owner);
+        ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+        if (!SetAccessList(path, list))
+            GTEST_SKIP() << kNoAccessLists << " (" << std::strerror(errno) << ")";
+        struct stat before;
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const std::string listBefore = AccessListOf(path);
+
+        const std::string result = AsOtherUser([&] { return ErrorText(Write(path, c.saved)); });
+
+        EXPECT_EQ(result, ErrorText(0));
+        struct stat after;
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "written over, not replaced";
+        EXPECT_EQ(after.st_uid, owner);
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(after.st_mode & 07777, 0660u);
+        EXPECT_EQ(AccessListOf(path), listBefore);
+        // Outside the file's group, so that only the owner's entry lets it read.
+        EXPECT_EQ(AsUser(owner, group + 1, [&] { return ReadText(path); }), c.saved);
+        EXPECT_EQ(Names(shared), std::set<std::string>{"settings.Rq5_all"});
+        ::unlink(path.c_str());
+    }
+}
+
+TEST_F(AtomicFileWriteTest, AFileThatCannotBeWrittenOverIsReportedWithTheSystemsErrorAndStaysItsOwners)
+{
+    if (!CanBecomeOtherUser())
+        GTEST_SKIP() << kNoOtherUser;
+    const std::string shared = Folder("shared", 0777);
+    const std::string path = shared + "/settings.Rq5_all";
+    WriteText(path, "old settings", 0666, 4343);
+
+    const RefusedCall refused(Call::cutToSize, EIO);
+    const std::string result = AsOtherUser([&] { return ErrorText(Write(path, "new settings")); });
+
+    EXPECT_EQ(result, ErrorText(EIO));
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4343u);
+    EXPECT_EQ(st.st_gid, 4343u);
+    EXPECT_EQ(Names(shared), std::set<std::string>{"settings.Rq5_all"});
+}
+
+TEST_F(AtomicFileWriteTest, TheTemporarysNameCutsALongTargetNameOnlyBetweenCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        size_t before;
+        const char* character;
+    };
+    // The name's first 200 bytes end inside the character.
+    const Case cases[] = {
+        {"a two-byte character", 199, "\xC3\xA9"},
+        {"a three-byte character, after its first byte", 199, "\xE2\x82\xAC"},
+        {"a three-byte character, after its second byte", 198, "\xE2\x82\xAC"},
+        {"a four-byte character", 197, "\xF0\x9D\x84\x9E"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string target = std::string(c.before, 'a') + c.character + "b.Rq5_all";
+        ASSERT_TRUE(IsUtf8(target));
+        std::string temporary;
+
+        const int result = AtomicFileWrite((root + "/" + target).c_str(), "new", 3,
+                                           [&](const std::string& name) { temporary = name; });
+
+        EXPECT_EQ(ErrorText(result), ErrorText(0));
+        EXPECT_TRUE(IsUtf8(temporary)) << temporary;
+        EXPECT_EQ(temporary.compare(0, 1 + c.before, "." + std::string(c.before, 'a')), 0) << temporary;
+        EXPECT_EQ(Names(root), std::set<std::string>{target});
+        ::unlink((root + "/" + target).c_str());
+    }
 }
