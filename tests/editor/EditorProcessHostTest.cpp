@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
 
 #include "tests/editor/support/EditorFixture.h"
 
 namespace
 {
 using EditorProcessHostTest = EditorFixture;
+
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> all;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        all.insert(entry.path().filename().string());
+    return all;
+}
 }
 
 TEST_F(EditorProcessHostTest, TheModelReachesThePageAndTheHostsChoosersThroughTheEditor)
@@ -145,13 +155,7 @@ TEST_F(EditorProcessHostTest, ANameTooLongOnceExtendedIsRefusedWithAMessageBefor
     EXPECT_EQ(std::filesystem::file_size(home + "/" + longest + ".Rq5_midi"), 112u);
     EXPECT_TRUE(alerts.errors.empty());
 
-    const auto names = [this] {
-        std::set<std::string> all;
-        for (const auto& entry : std::filesystem::directory_iterator(home))
-            all.insert(entry.path().filename().string());
-        return all;
-    };
-    const std::set<std::string> before = names();
+    const std::set<std::string> before = NamesIn(home);
     for (const std::string& typed : {longest + "b", std::string(250, 'c'), std::string(255, 'd') + "."})
     {
         SCOPED_TRACE(typed.size());
@@ -162,7 +166,7 @@ TEST_F(EditorProcessHostTest, ANameTooLongOnceExtendedIsRefusedWithAMessageBefor
                                                           "Please choose a shorter name."});
         EXPECT_TRUE(alerts.asked.empty());
     }
-    EXPECT_EQ(names(), before);
+    EXPECT_EQ(NamesIn(home), before);
 }
 
 TEST_F(EditorProcessHostTest, APathThatTheExtensionWouldPushPastTheBufferIsCancelledWithAMessage)
@@ -204,13 +208,7 @@ TEST_F(EditorProcessHostTest, ANameOfOnlyDotsAndTheExtensionIsRefusedWithAMessag
     Plug("RQ5-0001");
     OpenConnected();
     SendValueChanged(CCID_VIEW_SELECTOR, 1, 0.0f);
-    const auto names = [this] {
-        std::set<std::string> all;
-        for (const auto& entry : std::filesystem::directory_iterator(home))
-            all.insert(entry.path().filename().string());
-        return all;
-    };
-    const std::set<std::string> before = names();
+    const std::set<std::string> before = NamesIn(home);
     for (const char* typed : {".Rq5_midi", ".RQ5_MIDI", ".Rq5_midi.", "..Rq5_midi", ".", "..", "..."})
     {
         SCOPED_TRACE(typed);
@@ -221,7 +219,7 @@ TEST_F(EditorProcessHostTest, ANameOfOnlyDotsAndTheExtensionIsRefusedWithAMessag
                                                           "not list it.\n\nPlease type a name for the file."});
         EXPECT_TRUE(alerts.asked.empty());
     }
-    EXPECT_EQ(names(), before);
+    EXPECT_EQ(NamesIn(home), before);
 }
 
 TEST_F(EditorProcessHostTest, SavingAConfigurationUnderTheProposedNameWritesItWithTheExtension)

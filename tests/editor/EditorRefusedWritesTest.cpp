@@ -10,6 +10,7 @@
 #include "device/Rq5Parameters.h"
 #include "device/Rq5Records.h"
 #include "tests/editor/support/DeviceRecords.h"
+#include "tests/editor/support/DragModeScope.h"
 #include "tests/editor/support/EditorFixture.h"
 #include "toolkit/controls/CCMenuSelector.h"
 #include "toolkit/controls/CCPotControl.h"
@@ -50,18 +51,6 @@ size_t RefusedDataReports(const Rq5Emulator& device)
         n += report.kind == Rq5Emulator::ReportKind::Data && !report.accepted;
     return n;
 }
-
-class DragModeScope
-{
-public:
-    explicit DragModeScope(i32 mode) : saved(CCPotControl::dragMode) { CCPotControl::dragMode = mode; }
-    ~DragModeScope() { CCPotControl::dragMode = saved; }
-    DragModeScope(const DragModeScope&) = delete;
-    DragModeScope& operator=(const DragModeScope&) = delete;
-
-private:
-    i32 saved;
-};
 }
 
 TEST_F(EditorRefusedWritesTest, AWriteTheDeviceRefusesIsToldOnceThenReadBackIntoThePageAndSavedAsTheDeviceHoldsIt)

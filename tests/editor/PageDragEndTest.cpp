@@ -6,6 +6,7 @@
 #include "device/Rq5Parameters.h"
 #include "editor/EditorIds.h"
 #include "tests/editor/support/DeviceRecords.h"
+#include "tests/editor/support/DragModeScope.h"
 #include "tests/editor/support/EditorFixture.h"
 #include "toolkit/controls/CCPotControl.h"
 #include "toolkit/controls/CCRadioButton.h"
@@ -16,18 +17,6 @@ using PageDragEndTest = EditorFixture;
 using Calls = std::vector<std::string>;
 using DeviceRecords::ConnectionReport;
 using DeviceRecords::Take;
-
-class DragModeScope
-{
-public:
-    explicit DragModeScope(i32 mode) : saved(CCPotControl::dragMode) { CCPotControl::dragMode = mode; }
-    ~DragModeScope() { CCPotControl::dragMode = saved; }
-    DragModeScope(const DragModeScope&) = delete;
-    DragModeScope& operator=(const DragModeScope&) = delete;
-
-private:
-    i32 saved;
-};
 }
 
 TEST_F(PageDragEndTest, AKnobWhoseRowTurnsOutOffDuringItsDragEndsTheDragAndShowsThePointerAgain)
