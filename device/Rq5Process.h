@@ -158,7 +158,7 @@ private:
     std::array<u16, PARAM_CONFIG_COUNT * PARAM_ZONE_ROWS> keptScaleWords{};
     // What the model held of each parameter when its record was last forgotten:
     // a record that cannot be read again goes back to it.
-    std::vector<HeldValue> held;
+    std::array<HeldValue, PARAM_COUNT> held{};
 
     u32 readDepth = 0;
     // Values changed behind the controls' backs since the page was last refreshed.

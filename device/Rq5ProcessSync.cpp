@@ -315,7 +315,6 @@ void Rq5Process::ForgetRecord(u32 record)
         return;
     knownRecords[record] = false;
     retries[record] = RetryState{CCNowMs() + kFirstRetryMs, kFirstRetryMs};
-    held.resize(PARAM_COUNT);
     for (u32 id : RecordParameters(record))
         held[id] = Hold(id);
 }
